@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/number.h"
+
+#include <QStringView>
+
+namespace velmora {
+
+// Parses the whole text as an arithmetic expression, then computes it left to right.
+// Syntax: whole and double literals, + - * / // % **, unary signs, parentheses, abs(x)
+// and math.sqrt(x). Every failure carries its kind (syntax, unknown_name,
+// division_by_zero, domain, overflow, argument_count) and a French description.
+//   evaluate(u"2**3**2") -> whole 512;  evaluate(u"1/0") -> division_by_zero
+Expected<Number> evaluate(QStringView text);
+
+// Nesting bound of parentheses, unary signs and right-associated powers.
+inline constexpr int max_nesting_depth = 2000;
+
+}  // namespace velmora

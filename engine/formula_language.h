@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/failure.h"
+#include "engine/outcome.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// The checks and rewrites that turn the typed formula language into the evaluator's
+// syntax. Positions count Unicode characters from 0; digits and word characters are
+// those of any script.
+
+// Unmatched "(" and ")": every ")" without a partner, then the "(" left open, lowest first.
+//   "())(" -> {2, 3};  ")1+2(" -> {0, 4}
+std::vector<qsizetype> parenthesis_check(QStringView text);
+
+// The first "]" without a partner, or else the earliest "[" left open.
+//   "F[G[1]" -> 1;  "F[1]]" -> 4
+std::optional<qsizetype> check_brackets(QStringView text);
+
+// Refuses a decimal digit right after "%" ("50%5"), naming the first such pair.
+Expected<void> check_invalid_percent_usage(QStringView text);
+
+// Each "(\d+[\.,]?\d*)%" becomes the canonical text of the number divided by 100.
+//   "Base*(1+20%)" -> "Base*(1+0.2)";  "0.001%" -> "1e-05"
+QString convert_percentages(QStringView text);
+
+// "\" is the remainder operator: 7\2 -> 7%2.
+QString replace_backslash_with_percent(QStringView text);
+
+// "^" is the power operator: 2^10 -> 2**10.
+QString replace_power_operator(QStringView text);
+
+// After a division by zero: the zero denominators of "(\d+|\w+)\s*/\s*(\d+|\w+)" in the
+// working text. "1/0.5+2/0" -> {[2,3), [8,9)}
+std::vector<ErrorMark> highlight_division_error(QStringView working_text);
+
+}  // namespace velmora

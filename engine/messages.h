@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Every French text the engine shows, in one place so they can be read together.
+namespace velmora::messages {
+
+// Pipeline (fixed texts of the result line).
+inline const QString empty_formula = QStringLiteral("Formule non renseignée");
+inline const QString error_prefix = QStringLiteral("Erreur : ");
+inline const QString result_prefix = QStringLiteral("Résultat : ");
+inline const QString parenthesis_problem = QStringLiteral("Problème de parenthèses ou syntaxe");
+inline const QString division_by_zero_detected = QStringLiteral("Division par zéro détectée");
+inline QString unclosed_bracket(qsizetype position) {
+    return QStringLiteral("crochet non fermé à la position %1").arg(position);
+}
+inline QString digit_after_percent(QStringView pair) {
+    return QStringLiteral("Erreur : Un chiffre ne peut pas suivre immédiatement le signe % : ").append(pair);
+}
+
+// Frames added by variables and functions.
+inline QString in_variable(QStringView name) {
+    return QStringLiteral("Erreur dans la variable ").append(name).append(QStringLiteral(": "));
+}
+inline QString in_function(QStringView name) {
+    return QStringLiteral("Erreur dans la fonction ").append(name).append(QStringLiteral(": "));
+}
+inline QString undefined_function(QStringView name) {
+    return QStringLiteral("Fonction non définie : ").append(name);
+}
+inline QString wrong_argument_count(QStringView name) {
+    return QStringLiteral("Nombre d'arguments incorrect pour la fonction ").append(name);
+}
+inline QString recursion_too_deep(QStringView name, int bound) {
+    return QStringLiteral("appels de fonctions imbriqués trop profonds dans %1 (plus de %2 niveaux)")
+        .arg(name)
+        .arg(bound);
+}
+inline QString too_many_function_calls(long bound) {
+    return QStringLiteral("trop d'appels de fonctions (plus de %1 pour un calcul)").arg(bound);
+}
+inline QString text_too_long(long long bound) {
+    return QStringLiteral("formule trop longue après remplacement (plus de %1 caractères)")
+        .arg(bound);
+}
+
+// Evaluator descriptions.
+inline const QString syntax_empty = QStringLiteral("syntaxe invalide : expression vide");
+inline QString syntax_at(qsizetype position) {
+    return QStringLiteral("syntaxe invalide à la position %1").arg(position);
+}
+inline QString syntax_unexpected(QStringView token, qsizetype position) {
+    return QStringLiteral("syntaxe invalide : « %1 » inattendu à la position %2")
+        .arg(token)
+        .arg(position);
+}
+inline const QString syntax_incomplete = QStringLiteral("syntaxe invalide : expression incomplète");
+inline QString syntax_too_deep(int bound) {
+    return QStringLiteral("syntaxe invalide : imbrication trop profonde (plus de %1 niveaux)")
+        .arg(bound);
+}
+inline QString unknown_name(QStringView name) { return QStringLiteral("nom inconnu : ").append(name); }
+inline const QString division_by_zero = QStringLiteral("division par zéro");
+inline const QString sqrt_of_negative = QStringLiteral("racine carrée d'un nombre négatif");
+inline const QString negative_base_fractional_power =
+    QStringLiteral("puissance non entière d'un nombre négatif");
+inline QString argument_count(QStringView function) {
+    return QStringLiteral("%1 attend exactement un argument").arg(function);
+}
+inline const QString double_overflow =
+    QStringLiteral("dépassement de capacité : résultat trop grand pour un nombre décimal");
+inline const QString whole_to_double_overflow = QStringLiteral(
+    "dépassement de capacité : nombre entier trop grand pour être converti en nombre décimal");
+inline QString whole_too_long(long digits) {
+    return QStringLiteral("dépassement de capacité : nombre entier de plus de %1 chiffres")
+        .arg(digits);
+}
+
+// Working files.
+inline QString cannot_read_file(QStringView file) {
+    return QStringLiteral("impossible de lire le fichier ").append(file);
+}
+inline QString not_utf8(QStringView file) {
+    return QStringLiteral("le fichier %1 n'est pas un texte UTF-8 valide").arg(file);
+}
+inline QString several_equals(QStringView file, int line) {
+    return QStringLiteral("%1, ligne %2 : la ligne doit contenir un seul signe =")
+        .arg(file)
+        .arg(line);
+}
+inline QString head_without_brackets(QStringView file, int line) {
+    return QStringLiteral("%1, ligne %2 : l'en-tête de la fonction doit contenir [ et ]")
+        .arg(file)
+        .arg(line);
+}
+inline QString cannot_write_log(QStringView file) {
+    return QStringLiteral("impossible d'écrire dans le journal ").append(file);
+}
+inline QString log_encoding(QStringView file) {
+    return QStringLiteral("la formule contient un caractère que le journal %1 ne peut pas enregistrer")
+        .arg(file);
+}
+
+}  // namespace velmora::messages

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/failure.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// A character range [start, end) on the first line of the formula box, counted in
+// Unicode characters.
+struct ErrorMark {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    friend bool operator==(const ErrorMark&, const ErrorMark&) = default;
+};
+
+enum class Colour { black, red };
+enum class ButtonChange { leave, enable, disable };
+
+// Everything one run of evaluate_expression asks the window to change.
+struct EvaluationOutcome {
+    QString result_line;
+    Colour colour = Colour::red;
+    ButtonChange copy_button = ButtonChange::leave;
+    ButtonChange memo_buttons = ButtonChange::leave;
+    // nullopt: existing marks stay; otherwise they are all removed and these are added.
+    std::optional<std::vector<ErrorMark>> marks;
+    bool refresh_insert_button = false;
+    // Kind of the innermost failure, nullopt when the run ended in a result.
+    std::optional<FailureKind> failure_kind;
+};
+
+}  // namespace velmora

@@ -1,0 +1,105 @@
+#include "engine/pipeline.h"
+
+#include "engine/evaluator.h"
+#include "engine/formula_language.h"
+#include "engine/functions.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
+#include "engine/variables.h"
+
+namespace velmora {
+namespace {
+
+EvaluationOutcome stop_with_error(QString line, FailureKind kind) {
+    EvaluationOutcome outcome;
+    outcome.result_line = std::move(line);
+    outcome.colour = Colour::red;
+    outcome.failure_kind = kind;
+    return outcome;
+}
+
+// Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
+Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files) {
+    auto definitions = files.load_definitions();
+    if (!definitions) return std::unexpected(definitions.error());
+    auto variables = resolve_variables(definitions->variables);
+    if (!variables) return std::unexpected(variables.error());
+    auto substituted = replace_variables(rewritten, *variables);
+    if (!substituted) return substituted;
+    EvaluationBudget budget;
+    return resolve_nested_functions(*substituted, definitions->functions, *variables, budget);
+}
+
+// Stage 13: every failure from the definitions on that is not the final division by zero.
+EvaluationOutcome failed_late(const Failure& failure) {
+    EvaluationOutcome outcome = stop_with_error(messages::error_prefix + failure.message,
+                                                failure.kind);
+    outcome.memo_buttons = ButtonChange::disable;
+    outcome.refresh_insert_button = true;
+    return outcome;
+}
+
+}  // namespace
+
+EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,
+                                      EngineState& state, const WorkingFiles& files) {
+    QString typed = formula_box_text.trimmed().toString();
+    if (typed.isEmpty()) {
+        EvaluationOutcome outcome = stop_with_error(messages::empty_formula, FailureKind::empty);
+        outcome.copy_button = ButtonChange::disable;
+        return outcome;
+    }
+    typed.replace(u',', u'.');
+
+    if (std::vector<qsizetype> positions = parenthesis_check(typed); !positions.empty()) {
+        EvaluationOutcome outcome = stop_with_error(
+            messages::error_prefix + messages::parenthesis_problem, FailureKind::brackets);
+        outcome.copy_button = ButtonChange::disable;
+        std::vector<ErrorMark> marks;
+        for (qsizetype position : positions) marks.push_back({position, position + 1});
+        outcome.marks = std::move(marks);
+        return outcome;
+    }
+    if (std::optional<qsizetype> position = check_brackets(typed))
+        return stop_with_error(messages::error_prefix + messages::unclosed_bracket(*position),
+                               FailureKind::brackets);
+    if (Expected<void> percent = check_invalid_percent_usage(typed); !percent)
+        return stop_with_error(messages::error_prefix + percent.error().message,
+                               percent.error().kind);
+
+    const QString rewritten =
+        replace_power_operator(replace_backslash_with_percent(convert_percentages(typed)));
+
+    Expected<QString> working = expand_definitions(rewritten, files);
+    if (!working) return failed_late(working.error());
+
+    Expected<Number> value = evaluate(*working);
+    if (!value) {
+        if (value.error().kind != FailureKind::division_by_zero) return failed_late(value.error());
+        EvaluationOutcome outcome = stop_with_error(
+            messages::error_prefix + messages::division_by_zero_detected,
+            FailureKind::division_by_zero);
+        outcome.marks = highlight_division_error(*working);
+        outcome.refresh_insert_button = true;
+        return outcome;
+    }
+
+    state.result_stored = *value;
+    Expected<QString> display = format_result(*value, options.display);
+    if (!display) return failed_late(display.error());
+
+    EvaluationOutcome outcome;
+    outcome.result_line = messages::result_prefix + *display;
+    outcome.colour = Colour::black;
+    state.last_valid_result = *value;
+    if (options.logging) {
+        if (Expected<void> logged = files.append_log(typed, *value); !logged)
+            return failed_late(logged.error());
+    }
+    outcome.copy_button = ButtonChange::enable;
+    outcome.memo_buttons = ButtonChange::enable;
+    outcome.refresh_insert_button = true;
+    return outcome;
+}
+
+}  // namespace velmora

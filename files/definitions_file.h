@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/definitions.h"
+#include "engine/failure.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace velmora {
+
+inline const QString definitions_file_name = QStringLiteral("VARIABLES.TXT");
+
+// VARIABLES.TXT and MEMOIRE.TXT of `directory` read into the evaluation tables, memory
+// variables RM1.. and the built-in functions added. A missing file is no failure; an
+// unreadable one, invalid UTF-8 or a broken line is (kind definitions, naming the file
+// and line).
+Expected<Definitions> load_variables_and_functions(const QDir& directory);
+
+// The function picker's entries: file heads, then the built-in heads not already listed.
+QStringList load_functions_from_file(const QDir& directory);
+
+// The variable picker's entries: file variable names, then RMn for each filled memory line
+// that reads as a number.
+QStringList load_variables_from_file(const QDir& directory);
+
+// Writes the six-line template (UTF-8 without byte-order mark) when the file is missing.
+Expected<void> write_definitions_template(const QDir& directory);
+
+}  // namespace velmora
