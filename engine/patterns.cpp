@@ -1,0 +1,3 @@
+#include "engine/patterns.h"
+
+namespace velmora::patterns {}
