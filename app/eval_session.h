@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/pipeline.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace velmora {
+
+// One velmora-eval run: a single engine state shared by every formula it evaluates, over
+// the working files of the current directory.
+struct EvalSession {
+    EngineState state;
+    WorkingFiles files;
+};
+
+// Evaluates one JSON request line and returns the response object: the outcome's fields
+// and the engine state, or {"error": ...} when the line is not a valid request.
+QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_line);
+
+}  // namespace velmora
