@@ -15,9 +15,12 @@ QJsonObject error_response(const QString& description) {
 
 QJsonValue button_change_json(ButtonChange change) {
     switch (change) {
-        case ButtonChange::enable: return QStringLiteral("enable");
-        case ButtonChange::disable: return QStringLiteral("disable");
-        case ButtonChange::leave: break;
+        case ButtonChange::enable:
+            return QStringLiteral("enable");
+        case ButtonChange::disable:
+            return QStringLiteral("disable");
+        case ButtonChange::leave:
+            break;
     }
     return QStringLiteral("leave");
 }
@@ -67,8 +70,7 @@ QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_
     options.logging = *logging;
 
     const EvaluationOutcome outcome = evaluate_expression(
-        request.value(QStringLiteral("formula")).toString(), options, session.state,
-        session.files);
+        request.value(QStringLiteral("formula")).toString(), options, session.state, session.files);
 
     return QJsonObject{
         {QStringLiteral("line"), outcome.result_line},
@@ -80,10 +82,10 @@ QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_
         {QStringLiteral("insert_refresh"), outcome.refresh_insert_button},
         {QStringLiteral("result_stored"), number_json(session.state.result_stored)},
         {QStringLiteral("last_valid_result"), number_json(session.state.last_valid_result)},
-        {QStringLiteral("kind"), outcome.failure_kind
-                                     ? QJsonValue(QString::fromLatin1(
-                                           failure_kind_name(*outcome.failure_kind)))
-                                     : QJsonValue::Null},
+        {QStringLiteral("kind"),
+         outcome.failure_kind
+             ? QJsonValue(QString::fromLatin1(failure_kind_name(*outcome.failure_kind)))
+             : QJsonValue::Null},
     };
 }
 

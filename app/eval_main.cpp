@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (line.ends_with('\r')) line.pop_back();
-            all_results = evaluate_and_print(session, QString::fromUtf8(line), arguments->options) &&
-                          all_results;
+            all_results =
+                evaluate_and_print(session, QString::fromUtf8(line), arguments->options) &&
+                all_results;
         }
     }
     return all_results ? 0 : 1;

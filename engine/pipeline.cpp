@@ -32,8 +32,8 @@ Expected<QString> expand_definitions(const QString& rewritten, const WorkingFile
 
 // Stage 13: every failure from the definitions on that is not the final division by zero.
 EvaluationOutcome failed_late(const Failure& failure) {
-    EvaluationOutcome outcome = stop_with_error(messages::error_prefix + failure.message,
-                                                failure.kind);
+    EvaluationOutcome outcome =
+        stop_with_error(messages::error_prefix + failure.message, failure.kind);
     outcome.memo_buttons = ButtonChange::disable;
     outcome.refresh_insert_button = true;
     return outcome;
@@ -76,9 +76,9 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
     Expected<Number> value = evaluate(*working);
     if (!value) {
         if (value.error().kind != FailureKind::division_by_zero) return failed_late(value.error());
-        EvaluationOutcome outcome = stop_with_error(
-            messages::error_prefix + messages::division_by_zero_detected,
-            FailureKind::division_by_zero);
+        EvaluationOutcome outcome =
+            stop_with_error(messages::error_prefix + messages::division_by_zero_detected,
+                            FailureKind::division_by_zero);
         outcome.marks = highlight_division_error(*working);
         outcome.refresh_insert_button = true;
         return outcome;
