@@ -1,13 +1,153 @@
 #include "engine/formula_language.h"
 
-namespace velmora {
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
+#include "engine/patterns.h"
 
-std::vector<qsizetype> parenthesis_check(QStringView) { return {}; }
-std::optional<qsizetype> check_brackets(QStringView) { return std::nullopt; }
-Expected<void> check_invalid_percent_usage(QStringView) { return {}; }
-QString convert_percentages(QStringView text) { return text.toString(); }
-QString replace_backslash_with_percent(QStringView text) { return text.toString(); }
-QString replace_power_operator(QStringView text) { return text.toString(); }
-std::vector<ErrorMark> highlight_division_error(QStringView) { return {}; }
+#include <QChar>
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace velmora {
+namespace {
+
+// Converts increasing UTF-16 indices of one text into character positions, counting only
+// the characters between two calls, so a whole scan stays linear.
+class PositionCounter {
+  public:
+    explicit PositionCounter(QStringView text) : text_(text) {}
+
+    qsizetype position_of(qsizetype index) {
+        position_ += patterns::count_code_points(text_.sliced(index_, index - index_));
+        index_ = index;
+        return position_;
+    }
+
+  private:
+    QStringView text_;
+    qsizetype index_ = 0;
+    qsizetype position_ = 0;
+};
+
+// The unmatched openers and closers of one pair of signs, as positions; the scan stops at
+// the first unmatched closer when `stop_at_closer` is set.
+struct PairScan {
+    std::vector<qsizetype> unmatched_closers;
+    std::vector<qsizetype> open;  // lowest first
+};
+
+PairScan scan_pairs(QStringView text, char16_t opener, char16_t closer, bool stop_at_closer) {
+    PairScan scan;
+    qsizetype position = 0;
+    for (qsizetype index = 0; index < text.size();
+         index = patterns::next_index(text, index), ++position) {
+        if (text[index] == opener) {
+            scan.open.push_back(position);
+        } else if (text[index] == closer) {
+            if (!scan.open.empty()) {
+                scan.open.pop_back();
+            } else {
+                scan.unmatched_closers.push_back(position);
+                if (stop_at_closer) break;
+            }
+        }
+    }
+    return scan;
+}
+
+// The value of a captured percentage number ("12", "5.5", "12.", "٣,٥") read as a double,
+// nearest, ties to even: each digit by its value in its script, "," as a point.
+double read_percentage_number(QStringView number) {
+    std::string ascii;
+    ascii.reserve(static_cast<size_t>(number.size()));
+    bool nonzero_whole_part = false;
+    bool in_fraction = false;
+    for (qsizetype index = 0; index < number.size(); index = patterns::next_index(number, index)) {
+        const char32_t c = patterns::code_point_at(number, index);
+        if (c == U'.' || c == U',') {
+            ascii.push_back('.');
+            in_fraction = true;
+            continue;
+        }
+        const int digit = QChar::digitValue(c);
+        if (digit != 0 && !in_fraction) nonzero_whole_part = true;
+        ascii.push_back(static_cast<char>('0' + digit));
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    // Out of range is either too large (a nonzero whole part of hundreds of digits) or too
+    // small for a double (a fraction with hundreds of leading zeros).
+    if (error == std::errc::result_out_of_range)
+        return nonzero_whole_part ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
+}
+
+bool is_zero(const Number& number) {
+    return number.is_whole() ? number.whole() == 0 : number.dbl() == 0.0;
+}
+
+}  // namespace
+
+std::vector<qsizetype> parenthesis_check(QStringView text) {
+    PairScan scan = scan_pairs(text, u'(', u')', false);
+    std::vector<qsizetype> positions = std::move(scan.unmatched_closers);
+    positions.insert(positions.end(), scan.open.begin(), scan.open.end());
+    return positions;
+}
+
+std::optional<qsizetype> check_brackets(QStringView text) {
+    const PairScan scan = scan_pairs(text, u'[', u']', true);
+    if (!scan.unmatched_closers.empty()) return scan.unmatched_closers.front();
+    if (!scan.open.empty()) return scan.open.front();
+    return std::nullopt;
+}
+
+Expected<void> check_invalid_percent_usage(QStringView text) {
+    if (std::optional<patterns::Range> pair = patterns::find_digit_after_percent(text))
+        return fail(FailureKind::percent, messages::digit_after_percent(
+                                              text.sliced(pair->start, pair->end - pair->start)));
+    return {};
+}
+
+QString convert_percentages(QStringView text) {
+    QString converted;
+    qsizetype copied = 0;
+    while (std::optional<patterns::Range> match = patterns::find_percentage(text, copied)) {
+        converted.append(text.sliced(copied, match->start - copied));
+        const QStringView number = text.sliced(match->start, match->end - 1 - match->start);
+        converted.append(canonical_double_text(read_percentage_number(number) / 100.0));
+        copied = match->end;
+    }
+    converted.append(text.sliced(copied));
+    return converted;
+}
+
+QString replace_backslash_with_percent(QStringView text) {
+    return text.toString().replace(u'\\', u'%');
+}
+
+QString replace_power_operator(QStringView text) {
+    return text.toString().replace(u'^', QStringLiteral("**"));
+}
+
+std::vector<ErrorMark> highlight_division_error(QStringView working_text) {
+    std::vector<ErrorMark> marks;
+    PositionCounter positions{working_text};
+    qsizetype from = 0;
+    while (std::optional<patterns::DivisionMatch> match =
+               patterns::find_division(working_text, from)) {
+        const patterns::Range denominator = match->denominator;
+        from = denominator.end;
+        const Expected<Number> value =
+            evaluate(working_text.sliced(denominator.start, denominator.end - denominator.start));
+        if (!value || !is_zero(*value)) continue;
+        const qsizetype start = positions.position_of(denominator.start);
+        marks.push_back({start, positions.position_of(denominator.end)});
+    }
+    return marks;
+}
 
 }  // namespace velmora

@@ -1,3 +1,107 @@
 #include "engine/patterns.h"
 
-namespace velmora::patterns {}
+#include <QChar>
+
+namespace velmora::patterns {
+namespace {
+
+// The index after the run of characters of the class starting at `index`.
+template <typename Predicate>
+qsizetype skip_run(QStringView text, qsizetype index, Predicate in_class) {
+    while (index < text.size() && in_class(code_point_at(text, index)))
+        index = next_index(text, index);
+    return index;
+}
+
+bool is_at(QStringView text, qsizetype index, char16_t c) {
+    return index < text.size() && text[index] == c;
+}
+
+}  // namespace
+
+bool is_digit(char32_t c) {
+    return QChar::isDigit(c);
+}
+
+bool is_word_character(char32_t c) {
+    return c == U'_' || QChar::isLetterOrNumber(c);
+}
+
+bool is_space(char32_t c) {
+    return QChar::isSpace(c);
+}
+
+char32_t code_point_at(QStringView text, qsizetype index) {
+    const QChar unit = text[index];
+    if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(unit, text[index + 1]);
+    return unit.unicode();
+}
+
+qsizetype next_index(QStringView text, qsizetype index) {
+    const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() &&
+                      text[index + 1].isLowSurrogate();
+    return index + (pair ? 2 : 1);
+}
+
+qsizetype count_code_points(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype index = 0; index < text.size(); index = next_index(text, index)) ++count;
+    return count;
+}
+
+std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) {
+    for (qsizetype index = from; index + 1 < text.size(); ++index) {
+        if (text[index] == u'%' && is_digit(code_point_at(text, index + 1)))
+            return Range{index, next_index(text, index + 1)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Range> find_percentage(QStringView text, qsizetype from) {
+    qsizetype index = from;
+    while (index < text.size()) {
+        if (!is_digit(code_point_at(text, index))) {
+            index = next_index(text, index);
+            continue;
+        }
+        const qsizetype start = index;
+        const qsizetype digits_end = skip_run(text, start, is_digit);
+        if (is_at(text, digits_end, u'%')) return Range{start, digits_end + 1};
+        if (is_at(text, digits_end, u'.') || is_at(text, digits_end, u',')) {
+            const qsizetype fraction_end = skip_run(text, digits_end + 1, is_digit);
+            if (is_at(text, fraction_end, u'%')) return Range{start, fraction_end + 1};
+        }
+        // A match starting later in the same digit run would end at the same place.
+        index = digits_end;
+    }
+    return std::nullopt;
+}
+
+std::optional<DivisionMatch> find_division(QStringView text, qsizetype from) {
+    qsizetype index = from;
+    while (index < text.size()) {
+        if (!is_word_character(code_point_at(text, index))) {
+            index = next_index(text, index);
+            continue;
+        }
+        // Digits are word characters: when the digit run stops short of the word run, the
+        // character after it is a letter, so only the whole word run can be the numerator.
+        const qsizetype numerator_end = skip_run(text, index, is_word_character);
+        const qsizetype slash = skip_run(text, numerator_end, is_space);
+        if (is_at(text, slash, u'/')) {
+            const qsizetype start = skip_run(text, slash + 1, is_space);
+            if (start < text.size() && is_word_character(code_point_at(text, start))) {
+                const qsizetype end = is_digit(code_point_at(text, start))
+                                          ? skip_run(text, start, is_digit)
+                                          : skip_run(text, start, is_word_character);
+                return DivisionMatch{{index, numerator_end}, {start, end}};
+            }
+        }
+        // A match starting later in the same word run would fail at the same place.
+        index = numerator_end;
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmora::patterns
