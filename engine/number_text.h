@@ -16,6 +16,7 @@ QString canonical_double_text(double value);
 
 // Reads back a canonical or two-decimal text: nearest double, ties to even; too large
 // gives an infinity of its sign, too small a zero of its sign; inf, -inf, nan.
+// Any other text (blanks, commas, a "+" sign, other characters) reads as NaN.
 double read_double(QStringView text);
 
 // Fixed notation with exactly two decimals, correctly rounded from the exact binary
