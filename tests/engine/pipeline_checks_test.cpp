@@ -1,0 +1,173 @@
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/pipeline.h"
+#include "tests/engine/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using testing::shown;
+
+// One formula and everything its run must ask of the window.
+struct Row {
+    const char16_t* formula;
+    QString line;
+    Colour colour = Colour::red;
+    ButtonChange copy = ButtonChange::leave;
+    ButtonChange memo = ButtonChange::leave;
+    std::optional<std::vector<ErrorMark>> marks;
+    bool refresh = false;
+    std::optional<FailureKind> kind;
+};
+
+// The rows of the outcome table, one per way a run can end.
+Row success(const char16_t* formula, const char16_t* display) {
+    return {formula,
+            messages::result_prefix + QString::fromUtf16(display),
+            Colour::black,
+            ButtonChange::enable,
+            ButtonChange::enable,
+            std::nullopt,
+            true,
+            std::nullopt};
+}
+Row parentheses(const char16_t* formula, std::vector<qsizetype> positions) {
+    std::vector<ErrorMark> marks;
+    for (qsizetype position : positions) marks.push_back({position, position + 1});
+    return {formula,
+            QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"),
+            Colour::red,
+            ButtonChange::disable,
+            ButtonChange::leave,
+            std::move(marks),
+            false,
+            FailureKind::brackets};
+}
+Row bracket(const char16_t* formula, const char16_t* position) {
+    return {
+        formula,
+        QStringLiteral("Erreur : crochet non fermé à la position ") + QString::fromUtf16(position),
+        Colour::red,
+        ButtonChange::leave,
+        ButtonChange::leave,
+        std::nullopt,
+        false,
+        FailureKind::brackets};
+}
+Row percent(const char16_t* formula, const char16_t* pair) {
+    return {formula,
+            QStringLiteral("Erreur : Erreur : Un chiffre ne peut pas suivre immédiatement le "
+                           "signe % : ") +
+                QString::fromUtf16(pair),
+            Colour::red,
+            ButtonChange::leave,
+            ButtonChange::leave,
+            std::nullopt,
+            false,
+            FailureKind::percent};
+}
+Row division(const char16_t* formula, std::vector<ErrorMark> marks) {
+    return {formula,
+            QStringLiteral("Erreur : Division par zéro détectée"),
+            Colour::red,
+            ButtonChange::leave,
+            ButtonChange::leave,
+            std::move(marks),
+            true,
+            FailureKind::division_by_zero};
+}
+// A failure of the final evaluation: the line is the evaluator's own description of the
+// working text the rewrites must have produced.
+Row evaluator_failure(const char16_t* formula, const char16_t* working_text, FailureKind kind) {
+    const Expected<Number> value = evaluate(working_text);
+    const QString description =
+        value ? QStringLiteral("(%1 should fail)").arg(working_text) : value.error().message;
+    return {formula,
+            messages::error_prefix + description,
+            Colour::red,
+            ButtonChange::leave,
+            ButtonChange::disable,
+            std::nullopt,
+            true,
+            kind};
+}
+
+void expect_outcome(const Row& row, const EvaluationOutcome& outcome) {
+    SCOPED_TRACE(shown(row.formula));
+    EXPECT_EQ(shown(outcome.result_line), shown(row.line));
+    EXPECT_EQ(outcome.colour, row.colour);
+    EXPECT_EQ(outcome.copy_button, row.copy);
+    EXPECT_EQ(outcome.memo_buttons, row.memo);
+    EXPECT_EQ(outcome.marks.has_value(), row.marks.has_value());
+    if (outcome.marks && row.marks) {
+        ASSERT_EQ(outcome.marks->size(), row.marks->size());
+        for (size_t i = 0; i < row.marks->size(); ++i) {
+            EXPECT_EQ((*outcome.marks)[i].start, (*row.marks)[i].start) << "mark " << i;
+            EXPECT_EQ((*outcome.marks)[i].end, (*row.marks)[i].end) << "mark " << i;
+        }
+    }
+    EXPECT_EQ(outcome.refresh_insert_button, row.refresh);
+    EXPECT_EQ(outcome.failure_kind, row.kind);
+}
+
+constexpr EvaluationOptions canonical_display{{false, false}, false};
+
+TEST(PipelineChecks, CheckAndRewriteStagesDecideTheOutcome) {
+    const Row rows[] = {
+        success(u"20%", u"0.2"),
+        success(u"5.5%", u"0.055"),
+        success(u"5,5%", u"0.055"),
+        success(u"57%", u"0.57"),
+        success(u"0.001%", u"1e-05"),
+        success(u"\u0665\u0660%", u"0.5"),          // Arabic-Indic 50
+        success(u"\U0001D7D3\U0001D7CE%", u"0.5"),  // bold 50
+        success(u"7 % 2", u"1"),
+        success(u"7\\2", u"1"),
+        success(u"2^10", u"1024"),
+        success(u"2^-1", u"0.5"),
+        evaluator_failure(u"x2%", u"x0.02", FailureKind::syntax),
+        evaluator_failure(u"7% 2", u"0.07 2", FailureKind::syntax),
+        evaluator_failure(u"50%%", u"0.5%", FailureKind::syntax),
+        evaluator_failure(u"TxTVA_TN%", u"TxTVA_TN%", FailureKind::syntax),
+        percent(u"50%5", u"%5"),
+        percent(u"x%2", u"%2"),
+        percent(u"5%\u0663", u"%\u0663"),
+        percent(u"5%\U0001D7CE", u"%\U0001D7CE"),
+        division(u"1/0.5+2/0", {{2, 3}, {8, 9}}),
+        division(u"1/2/0", {}),
+        division(u"(1+2)/0", {}),
+        division(u"1//0", {}),
+        division(u"7\\0", {}),
+        division(u"0^-1", {}),
+        division(u"1/00.5+1/0", {{2, 4}, {9, 10}}),
+        division(u"  1 / 0 \n", {{4, 5}}),
+        division(u"100%+1/0", {{6, 7}}),  // offsets in the working text 1.0+1/0
+        parentheses(u"(1+2", {0}),
+        parentheses(u")1+2(", {0, 4}),
+        parentheses(u"())(", {2, 3}),
+        parentheses(u"(ABS[1", {0}),
+        parentheses(u"  (1+2", {0}),  // offsets count characters of the trimmed formula
+        parentheses(u"\U0001F600+(1", {2}),
+        parentheses(u"(50%5", {0}),
+        bracket(u"F[G[1]", u"1"),
+        bracket(u"F[1]]", u"4"),
+        bracket(u"ABS[1", u"3"),
+        bracket(u"ABS[1]]", u"6"),
+        bracket(u"]1", u"0"),
+        bracket(u"\U0001F600+ABS[1", u"5"),
+        bracket(u"ABS[50%5", u"3"),
+    };
+    for (const Row& row : rows) {
+        EngineState state;
+        expect_outcome(
+            row, evaluate_expression(row.formula, canonical_display, state, no_working_files()));
+    }
+}
+
+}  // namespace
+}  // namespace velmora
