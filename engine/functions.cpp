@@ -1,14 +1,210 @@
 #include "engine/functions.h"
 
-namespace velmora {
+#include "engine/evaluator.h"
+#include "engine/formula_language.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
+#include "engine/patterns.h"
 
-Expected<QString> resolve_nested_functions(QStringView text, const Functions&,
-                                           const ResolvedVariables&, EvaluationBudget&) {
-    return text.toString();
+#include <QSet>
+
+#include <vector>
+
+namespace velmora {
+namespace {
+
+struct CallContext {
+    const Functions& functions;
+    const ResolvedVariables& variables;
+    EvaluationBudget& budget;
+};
+
+Expected<QString> expand_calls(QStringView text, CallContext& context);
+
+// The character ending right before `index`, or none at the start of the text.
+char32_t code_point_before(QStringView text, qsizetype index) {
+    if (index >= 2 && text[index - 1].isLowSurrogate() && text[index - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[index - 2], text[index - 1]);
+    return text[index - 1].unicode();
 }
-Expected<Number> evaluate_function(QStringView, const QStringList&, const Functions&,
-                                   const ResolvedVariables&, EvaluationBudget&) {
-    return Number();
+
+// An occurrence of a parameter at [start, end) counts when no word character touches it.
+bool stands_alone(QStringView text, qsizetype start, qsizetype end) {
+    if (start > 0 && patterns::is_word_character(code_point_before(text, start))) return false;
+    return end >= text.size() || !patterns::is_word_character(patterns::code_point_at(text, end));
+}
+
+// Every occurrence of `name` that stands alone becomes `argument`. The size of the result
+// is known before it is built, so a huge growth is refused without being allocated.
+Expected<QString> replace_parameter(const QString& text, QStringView name, QStringView argument) {
+    std::vector<qsizetype> starts;
+    for (qsizetype at = text.indexOf(name); at >= 0;) {
+        if (stands_alone(text, at, at + name.size())) {
+            starts.push_back(at);
+            at = text.indexOf(name, at + name.size());
+        } else {
+            at = text.indexOf(name, at + 1);
+        }
+    }
+    if (starts.empty()) return text;
+    const long long size =
+        text.size() + static_cast<long long>(starts.size()) * (argument.size() - name.size());
+    if (size > max_working_text_size)
+        return fail(FailureKind::overflow, messages::text_too_long(max_working_text_size));
+    QString result;
+    result.reserve(static_cast<qsizetype>(size));
+    qsizetype done = 0;
+    for (qsizetype at : starts) {
+        result.append(QStringView(text).sliced(done, at - done)).append(argument);
+        done = at + name.size();
+    }
+    result.append(QStringView(text).sliced(done));
+    return result;
+}
+
+// Step 4: each distinct parameter name, in the order of its first place in the head,
+// takes the argument at its last place. An empty name stands nowhere.
+Expected<QString> replace_parameters(const QString& formula, const QStringList& params,
+                                     const QStringList& arguments) {
+    QString text = formula;
+    QSet<QString> done;
+    for (const QString& name : params) {
+        if (name.isEmpty() || done.contains(name)) continue;
+        done.insert(name);
+        Expected<QString> replaced =
+            replace_parameter(text, name, arguments[params.lastIndexOf(name)]);
+        if (!replaced) return replaced;
+        text = std::move(*replaced);
+    }
+    return text;
+}
+
+// Step 3: each argument's variables replaced, computed, and written back canonically.
+Expected<QStringList> compute_arguments(const QStringList& arguments,
+                                        const ResolvedVariables& variables) {
+    QStringList texts;
+    texts.reserve(arguments.size());
+    for (const QString& argument : arguments) {
+        Expected<QString> replaced = replace_variables(argument, variables);
+        if (!replaced) return std::unexpected(replaced.error());
+        Expected<Number> value = evaluate(*replaced);
+        if (!value) return std::unexpected(value.error());
+        Expected<QString> text = canonical_text(*value);
+        if (!text) return std::unexpected(text.error());
+        texts.append(std::move(*text));
+    }
+    return texts;
+}
+
+// Step 6: the formula's own calls, then its value. Runs one level deeper.
+Expected<Number> compute_formula(QStringView formula, CallContext& context) {
+    ++context.budget.depth;
+    Expected<QString> expanded = expand_calls(formula, context);
+    --context.budget.depth;
+    if (!expanded) return std::unexpected(expanded.error());
+    return evaluate(*expanded);
+}
+
+Expected<Number> compute_call(QStringView name, const QStringList& arguments,
+                              CallContext& context) {
+    const auto found = context.functions.find(name.toString());
+    if (found == context.functions.end())
+        return fail(FailureKind::function, messages::undefined_function(name));
+    const FunctionDef& function = found->second;
+    if (function.params.size() != arguments.size())
+        return fail(FailureKind::function, messages::wrong_argument_count(name));
+
+    EvaluationBudget& budget = context.budget;
+    if (budget.depth >= max_function_depth)
+        return fail(FailureKind::recursion, messages::recursion_too_deep(name, max_function_depth));
+    if (++budget.function_evaluations > max_function_evaluations)
+        return fail(FailureKind::recursion,
+                    messages::too_many_function_calls(max_function_evaluations));
+
+    Expected<QStringList> argument_texts = compute_arguments(arguments, context.variables);
+    if (!argument_texts) return std::unexpected(argument_texts.error());
+    Expected<QString> formula =
+        replace_parameters(function.formula, function.params, *argument_texts);
+    if (!formula) return std::unexpected(formula.error());
+    budget.function_work += formula->size();
+    if (budget.function_work > max_function_work)
+        return fail(FailureKind::recursion, messages::too_much_function_work(max_function_work));
+    Expected<QString> substituted =
+        replace_variables(convert_percentages(*formula), context.variables);
+    if (!substituted) return std::unexpected(substituted.error());
+
+    Expected<Number> value = compute_formula(*substituted, context);
+    if (!value) return std::unexpected(frame_failure(messages::in_function(name), value.error()));
+    return value;
+}
+
+// The argument text of a call cut at each ";", each piece trimmed; an empty text is one
+// empty argument.
+QStringList split_arguments(QStringView text) {
+    QStringList arguments;
+    for (QStringView piece : text.split(u';')) arguments.append(piece.trimmed().toString());
+    return arguments;
+}
+
+// Scans the text once, copying it to `done`. Each "]" that closes a call ("[" still open,
+// a name before it) has the call replaced by its value in `done`, and the scan goes on:
+// the value holds no bracket, so the calls found afterwards are those the rescanned text
+// would give, the leftmost of the innermost first. `open` keeps the "[" of `done` not yet
+// closed, since one of them may become a call once the call inside it is replaced.
+Expected<QString> expand_calls(QStringView text, CallContext& context) {
+    QString done;
+    done.reserve(text.size());
+    std::vector<qsizetype> open;
+    qsizetype index = 0;
+    while (index < text.size()) {
+        qsizetype bracket = index;
+        while (bracket < text.size() && text[bracket] != u'[' && text[bracket] != u']') ++bracket;
+        done.append(text.sliced(index, bracket - index));
+        if (bracket == text.size()) break;
+        index = bracket + 1;
+        if (text[bracket] == u'[') {
+            open.push_back(done.size());
+            done.append(u'[');
+            continue;
+        }
+        const patterns::Range name =
+            open.empty() ? patterns::Range{} : patterns::find_call_name(done, open.back());
+        if (name.start == name.end) {
+            // This "]" closes no call, and every "[" before it stays apart from later "]".
+            open.clear();
+            done.append(u']');
+            continue;
+        }
+        const qsizetype arguments_start = open.back() + 1;
+        open.pop_back();
+        Expected<Number> value =
+            compute_call(QStringView(done).sliced(name.start, name.end - name.start),
+                         split_arguments(QStringView(done).sliced(arguments_start)), context);
+        if (!value) return std::unexpected(value.error());
+        Expected<QString> value_text = canonical_text(*value);
+        if (!value_text) return std::unexpected(value_text.error());
+        done.truncate(name.start);
+        done.append(*value_text);
+        if (done.size() + (text.size() - index) > max_working_text_size)
+            return fail(FailureKind::overflow, messages::text_too_long(max_working_text_size));
+    }
+    return done;
+}
+
+}  // namespace
+
+Expected<QString> resolve_nested_functions(QStringView text, const Functions& functions,
+                                           const ResolvedVariables& variables,
+                                           EvaluationBudget& budget) {
+    CallContext context{functions, variables, budget};
+    return expand_calls(text, context);
+}
+
+Expected<Number> evaluate_function(QStringView name, const QStringList& arguments,
+                                   const Functions& functions, const ResolvedVariables& variables,
+                                   EvaluationBudget& budget) {
+    CallContext context{functions, variables, budget};
+    return compute_call(name, arguments, context);
 }
 
 }  // namespace velmora

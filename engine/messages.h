@@ -40,6 +40,10 @@ inline QString recursion_too_deep(QStringView name, int bound) {
 inline QString too_many_function_calls(long bound) {
     return QStringLiteral("trop d'appels de fonctions (plus de %1 pour un calcul)").arg(bound);
 }
+inline QString too_much_function_work(long long bound) {
+    return QStringLiteral("calcul des fonctions trop long (plus de %1 caractères de formules)")
+        .arg(bound);
+}
 inline QString text_too_long(long long bound) {
     return QStringLiteral("formule trop longue après remplacement (plus de %1 caractères)")
         .arg(bound);

@@ -104,4 +104,16 @@ std::optional<DivisionMatch> find_division(QStringView text, qsizetype from) {
     return std::nullopt;
 }
 
+Range find_call_name(QStringView text, qsizetype open) {
+    qsizetype start = open;
+    while (start > 0) {
+        const bool pair =
+            start >= 2 && text[start - 1].isLowSurrogate() && text[start - 2].isHighSurrogate();
+        const qsizetype before = start - (pair ? 2 : 1);
+        if (!is_word_character(code_point_at(text, before))) break;
+        start = before;
+    }
+    return Range{start, open};
+}
+
 }  // namespace velmora::patterns

@@ -55,4 +55,11 @@ struct DivisionMatch {
 //   "1/0.5" -> "1/0" (denominator "0");  "ab_1 / x2+1" -> "ab_1 / x2";  "1//0" -> none
 std::optional<DivisionMatch> find_division(QStringView text, qsizetype from = 0);
 
+// The name of a call "(\w+)\[([^\[\]]*?)\]": the whole run of word characters that ends
+// right before the "[" at `open`; empty when none stands there (the "[" then opens no
+// call). The calls themselves are found by the scan that expands them (functions.cpp),
+// which keeps the "[" still open so that it never reads the text twice.
+//   ("2*Calcul_TTC[", 12) -> [2, 12);  ("(ABS[", 4) -> [1, 4);  ("2+[", 2) -> [2, 2)
+Range find_call_name(QStringView text, qsizetype open);
+
 }  // namespace velmora::patterns

@@ -1,10 +1,211 @@
 #include "engine/variables.h"
 
-namespace velmora {
+#include "engine/evaluator.h"
+#include "engine/formula_language.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
 
-Expected<ResolvedVariables> resolve_variables(const Variables&) { return ResolvedVariables{}; }
-Expected<QString> replace_variables(QStringView text, const ResolvedVariables&) {
-    return text.toString();
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+namespace velmora {
+namespace {
+
+constexpr std::int32_t no_node = -1;
+constexpr std::int32_t root = 0;
+constexpr std::size_t unit_count = 1 << 16;
+
+std::uint64_t edge_key(std::int32_t node, char16_t unit) {
+    return (std::uint64_t(node) << 16) | unit;
+}
+
+std::int32_t child_of(const NameIndex& index, std::int32_t node, char16_t unit) {
+    const auto found = index.children.find(edge_key(node, unit));
+    return found == index.children.end() ? no_node : found->second;
+}
+
+bool starts_some_name(const NameIndex& index, char16_t unit) {
+    return (index.first_units[unit / 64] >> (unit % 64) & 1) != 0;
+}
+
+// The automaton's next state after reading `unit` in state `node`.
+std::int32_t step(const NameIndex& index, std::int32_t node, char16_t unit) {
+    if (node == root && !starts_some_name(index, unit)) return root;
+    for (;;) {
+        if (const std::int32_t child = child_of(index, node, unit); child != no_node) return child;
+        if (node == root) return root;
+        node = index.fallback[static_cast<std::size_t>(node)];
+    }
+}
+
+// The first table position in (after, limit) whose name occurs in the text. Each node
+// ending names is looked at once per call, so the pass is linear in the text and the
+// table.
+std::optional<std::int32_t> first_occurring_entry(QStringView text, const NameIndex& index,
+                                                  std::int32_t after, std::int32_t limit) {
+    if (index.fallback.empty()) return std::nullopt;
+    std::optional<std::int32_t> first;
+    std::unordered_set<std::int32_t> seen;
+    std::int32_t node = root;
+    for (QChar unit : text) {
+        node = step(index, node, unit.unicode());
+        std::int32_t ending = index.entries_ending[static_cast<std::size_t>(node)].empty()
+                                  ? index.shorter[static_cast<std::size_t>(node)]
+                                  : node;
+        for (; ending != no_node && seen.insert(ending).second;
+             ending = index.shorter[static_cast<std::size_t>(ending)]) {
+            for (std::int32_t entry : index.entries_ending[static_cast<std::size_t>(ending)]) {
+                if (entry > after && entry < limit && (!first || entry < *first)) first = entry;
+            }
+        }
+    }
+    return first;
+}
+
+// Start of each occurrence of `name`, left to right without overlap (Knuth-Morris-Pratt,
+// so a long name that almost matches everywhere costs no more than a short one).
+template <typename Visit>
+void visit_occurrences(QStringView text, QStringView name, Visit visit) {
+    std::vector<qsizetype> border(static_cast<std::size_t>(name.size()) + 1, 0);
+    for (qsizetype i = 1, k = 0; i < name.size(); ++i) {
+        while (k > 0 && name[i] != name[k]) k = border[static_cast<std::size_t>(k)];
+        if (name[i] == name[k]) ++k;
+        border[static_cast<std::size_t>(i) + 1] = k;
+    }
+    for (qsizetype i = 0, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != name[k]) k = border[static_cast<std::size_t>(k)];
+        if (text[i] == name[k]) ++k;
+        if (k == name.size()) {
+            visit(i + 1 - name.size());
+            k = 0;
+        }
+    }
+}
+
+// Every occurrence of `name`, left to right without overlap, replaced by `replacement`.
+// The size of the result is known before it is built, so a huge growth is refused
+// without being allocated.
+Expected<QString> replace_occurrences(QStringView text, QStringView name, QStringView replacement) {
+    qsizetype count = 0;
+    visit_occurrences(text, name, [&](qsizetype) { ++count; });
+    if (count == 0) return text.toString();
+    const long long size =
+        text.size() + static_cast<long long>(count) * (replacement.size() - name.size());
+    if (size > max_working_text_size)
+        return fail(FailureKind::overflow, messages::text_too_long(max_working_text_size));
+    QString result;
+    result.reserve(static_cast<qsizetype>(size));
+    qsizetype done = 0;
+    visit_occurrences(text, name, [&](qsizetype at) {
+        result.append(text.sliced(done, at - done)).append(replacement);
+        done = at + name.size();
+    });
+    result.append(text.sliced(done));
+    return result;
+}
+
+}  // namespace
+
+NameIndex index_names(const std::vector<QString>& names) {
+    NameIndex index;
+    index.entries_ending.emplace_back();  // the root
+    index.first_units.assign(unit_count / 64, 0);
+    std::vector<std::int32_t> depth{0};
+    for (std::size_t position = 0; position < names.size(); ++position) {
+        const QString& name = names[position];
+        if (name.isEmpty()) continue;
+        const char16_t first = name.front().unicode();
+        index.first_units[first / 64] |= std::uint64_t(1) << (first % 64);
+        std::int32_t node = root;
+        for (QChar unit : name) {
+            auto [edge, added] =
+                index.children.try_emplace(edge_key(node, unit.unicode()),
+                                           static_cast<std::int32_t>(index.entries_ending.size()));
+            if (added) {
+                index.entries_ending.emplace_back();
+                depth.push_back(depth[static_cast<std::size_t>(node)] + 1);
+            }
+            node = edge->second;
+        }
+        index.entries_ending[static_cast<std::size_t>(node)].push_back(
+            static_cast<std::int32_t>(position));
+    }
+
+    // Fallbacks by increasing depth: a node's fallback is shallower than the node.
+    struct Edge {
+        std::int32_t parent;
+        char16_t unit;
+        std::int32_t child;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(index.children.size());
+    for (const auto& [key, child] : index.children)
+        edges.push_back(
+            {static_cast<std::int32_t>(key >> 16), static_cast<char16_t>(key & 0xFFFF), child});
+    std::ranges::sort(edges, {}, [&](const Edge& edge) {
+        return std::pair(depth[static_cast<std::size_t>(edge.child)], edge.child);
+    });
+    const std::size_t node_count = index.entries_ending.size();
+    index.fallback.assign(node_count, root);
+    index.shorter.assign(node_count, no_node);
+    for (const Edge& edge : edges) {
+        const auto child = static_cast<std::size_t>(edge.child);
+        if (edge.parent != root) {
+            std::int32_t node = index.fallback[static_cast<std::size_t>(edge.parent)];
+            for (;;) {
+                if (const std::int32_t next = child_of(index, node, edge.unit); next != no_node) {
+                    index.fallback[child] = next;
+                    break;
+                }
+                if (node == root) break;
+                node = index.fallback[static_cast<std::size_t>(node)];
+            }
+        }
+        const auto fallback = static_cast<std::size_t>(index.fallback[child]);
+        index.shorter[child] = index.entries_ending[fallback].empty()
+                                   ? index.shorter[fallback]
+                                   : static_cast<std::int32_t>(fallback);
+    }
+    return index;
+}
+
+Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables) {
+    QString current = text.toString();
+    // Entries whose names do not occur in the current text would change nothing, so only
+    // the occurring ones are visited, still in table order.
+    const auto limit = static_cast<std::int32_t>(variables.entries.size());
+    std::int32_t after = -1;
+    while (std::optional<std::int32_t> entry =
+               first_occurring_entry(current, variables.names, after, limit)) {
+        const ResolvedVariable& variable = variables.entries[static_cast<std::size_t>(*entry)];
+        Expected<QString> replaced = replace_occurrences(current, variable.name, variable.text);
+        if (!replaced) return replaced;
+        current = std::move(*replaced);
+        after = *entry;
+    }
+    return current;
+}
+
+Expected<ResolvedVariables> resolve_variables(const Variables& variables) {
+    ResolvedVariables resolved;
+    std::vector<QString> names;
+    for (const Variable& variable : variables) names.push_back(variable.name);
+    resolved.names = index_names(names);
+    for (const Variable& variable : variables) {
+        const auto framed = [&](const Failure& inner) {
+            return std::unexpected(frame_failure(messages::in_variable(variable.name), inner));
+        };
+        Expected<QString> text =
+            replace_variables(convert_percentages(variable.value_text), resolved);
+        if (!text) return framed(text.error());
+        Expected<Number> value = evaluate(*text);
+        if (!value) return framed(value.error());
+        Expected<QString> value_text = canonical_text(*value);
+        if (!value_text) return framed(value_text.error());
+        resolved.entries.push_back({variable.name, std::move(*value), std::move(*value_text)});
+    }
+    return resolved;
 }
 
 }  // namespace velmora
