@@ -11,7 +11,7 @@ namespace {
 // MPFR's exponent range is process state; this sets the binary64 range for one rounding
 // (so subnormal results are rounded once, at their own precision) and restores it after.
 class Binary64Range {
-public:
+  public:
     Binary64Range() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
         mpfr_set_emin(-1073);
         mpfr_set_emax(1024);
@@ -23,13 +23,14 @@ public:
     Binary64Range(const Binary64Range&) = delete;
     Binary64Range& operator=(const Binary64Range&) = delete;
 
-private:
+  private:
     mpfr_exp_t emin_;
     mpfr_exp_t emax_;
 };
 
 mpfr_prec_t exact_precision(const mpz_class& z) {
-    return std::max<mpfr_prec_t>(MPFR_PREC_MIN, static_cast<mpfr_prec_t>(mpz_sizeinbase(z.get_mpz_t(), 2)));
+    return std::max<mpfr_prec_t>(MPFR_PREC_MIN,
+                                 static_cast<mpfr_prec_t>(mpz_sizeinbase(z.get_mpz_t(), 2)));
 }
 
 }  // namespace
@@ -53,10 +54,13 @@ Expected<double> divide_whole_numbers(const mpz_class& a, const mpz_class& b) {
     mpfr_set_z(numerator.get(), a.get_mpz_t(), MPFR_RNDN);
     mpfr_set_z(denominator.get(), b.get_mpz_t(), MPFR_RNDN);
 
+    // Divide in MPFR's wide default range, where both operands are exact, then bring the
+    // quotient into the binary64 range: check_range and subnormalize use the first
+    // rounding's direction, so the result is still rounded once.
     detail::MpfrValue quotient(53);
+    int ternary = mpfr_div(quotient.get(), numerator.get(), denominator.get(), MPFR_RNDN);
     {
         Binary64Range range;
-        int ternary = mpfr_div(quotient.get(), numerator.get(), denominator.get(), MPFR_RNDN);
         ternary = mpfr_check_range(quotient.get(), ternary, MPFR_RNDN);
         mpfr_subnormalize(quotient.get(), ternary, MPFR_RNDN);
     }
