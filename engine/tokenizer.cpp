@@ -1,0 +1,174 @@
+#include "engine/tokenizer.h"
+
+#include <QChar>
+
+namespace velmora::detail {
+namespace {
+
+bool is_ascii_digit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+bool is_blank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+bool is_line_break(char32_t c) {
+    return c == U'\n' || c == U'\r';
+}
+
+bool starts_name(char32_t c) {
+    return c == U'_' || QChar::isLetter(c);
+}
+
+// Combining marks are accepted so that a decomposed accented letter (e + U+0301) reads
+// like its precomposed form.
+bool continues_name(char32_t c) {
+    return c == U'_' || QChar::isLetter(c) || QChar::isDigit(c) || QChar::isMark(c);
+}
+
+char32_t at(const Tokenizer& t, qsizetype i) {
+    return i < static_cast<qsizetype>(t.text.size()) ? t.text[i] : U'\0';
+}
+
+qsizetype skip_digits(const Tokenizer& t, qsizetype i) {
+    while (is_ascii_digit(at(t, i))) ++i;
+    return i;
+}
+
+Token read_number(Tokenizer& t) {
+    const qsizetype start = t.position;
+    qsizetype i = skip_digits(t, start);
+    bool is_double = false;
+    if (at(t, i) == U'.') {
+        is_double = true;
+        i = skip_digits(t, i + 1);
+    }
+    if (at(t, i) == U'e' || at(t, i) == U'E') {
+        qsizetype digits = i + 1;
+        if (at(t, digits) == U'+' || at(t, digits) == U'-') ++digits;
+        if (is_ascii_digit(at(t, digits))) {
+            is_double = true;
+            i = skip_digits(t, digits);
+        }
+    }
+    t.position = i;
+    if (is_double) return {TokenKind::double_literal, start, i};
+    // Several digits may start with 0 only when they are all 0.
+    if (i - start > 1 && t.text[start] == U'0') {
+        for (qsizetype k = start; k < i; ++k)
+            if (t.text[k] != U'0') return {TokenKind::invalid, start, i};
+    }
+    return {TokenKind::whole_literal, start, i};
+}
+
+Token read_name(Tokenizer& t) {
+    const qsizetype start = t.position;
+    qsizetype i = start + 1;
+    for (;;) {
+        while (continues_name(at(t, i))) ++i;
+        if (at(t, i) == U'.' && starts_name(at(t, i + 1))) {
+            i += 2;
+            continue;
+        }
+        break;
+    }
+    t.position = i;
+    return {TokenKind::name, start, i};
+}
+
+Token read_symbol(Tokenizer& t) {
+    const qsizetype start = t.position;
+    const char32_t c = t.text[start];
+    const char32_t next = at(t, start + 1);
+    TokenKind kind = TokenKind::invalid;
+    qsizetype length = 1;
+    switch (c) {
+        case U'+':
+            kind = TokenKind::plus;
+            break;
+        case U'-':
+            kind = TokenKind::minus;
+            break;
+        case U'%':
+            kind = TokenKind::percent;
+            break;
+        case U',':
+            kind = TokenKind::comma;
+            break;
+        case U'*':
+            kind = next == U'*' ? TokenKind::double_star : TokenKind::star;
+            length = next == U'*' ? 2 : 1;
+            break;
+        case U'/':
+            kind = next == U'/' ? TokenKind::double_slash : TokenKind::slash;
+            length = next == U'/' ? 2 : 1;
+            break;
+        case U'(':
+            kind = TokenKind::open;
+            ++t.depth;
+            break;
+        case U')':
+            kind = TokenKind::close;
+            if (t.depth > 0) --t.depth;
+            break;
+        default:
+            break;
+    }
+    t.position = start + length;
+    return {kind, start, start + length};
+}
+
+}  // namespace
+
+std::u32string decode_code_points(QStringView text) {
+    std::u32string points;
+    points.reserve(static_cast<std::size_t>(text.size()));
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            points.push_back(QChar::surrogateToUcs4(unit, units[i + 1]));
+            ++i;
+        } else {
+            points.push_back(unit);
+        }
+    }
+    return points;
+}
+
+Token read_token(Tokenizer& t) {
+    const qsizetype size = static_cast<qsizetype>(t.text.size());
+    qsizetype line_break = -1;
+    while (t.position < size) {
+        const char32_t c = t.text[t.position];
+        if (is_line_break(c) && t.depth == 0 && line_break < 0) line_break = t.position;
+        if (!is_blank(c) && !is_line_break(c)) break;
+        ++t.position;
+    }
+    if (t.position == size) return {TokenKind::end, size, size};
+    // Outside parentheses a line break may only lead or trail the expression.
+    if (line_break >= 0 && t.token_seen) return {TokenKind::invalid, line_break, line_break + 1};
+    t.token_seen = true;
+
+    const char32_t c = t.text[t.position];
+    if (is_ascii_digit(c) || (c == U'.' && is_ascii_digit(at(t, t.position + 1))))
+        return read_number(t);
+    if (starts_name(c)) return read_name(t);
+    return read_symbol(t);
+}
+
+QString token_text(std::u32string_view text, Token token, qsizetype limit) {
+    const qsizetype length = token.end - token.start;
+    QString result = QString::fromUcs4(text.data() + token.start, std::min(length, limit));
+    if (length > limit) result.append(u'…');
+    return result;
+}
+
+void copy_ascii(std::u32string_view text, Token token, std::string& out) {
+    out.clear();
+    for (qsizetype i = token.start; i < token.end; ++i) out.push_back(static_cast<char>(text[i]));
+}
+
+}  // namespace velmora::detail
