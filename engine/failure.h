@@ -19,6 +19,7 @@ enum class FailureKind {
     recursion,
     definitions,
     log,
+    memory,
     function,
     brackets,
     percent,

@@ -88,6 +88,15 @@ inline QString cannot_read_file(QStringView file) {
 inline QString not_utf8(QStringView file) {
     return QStringLiteral("le fichier %1 n'est pas un texte UTF-8 valide").arg(file);
 }
+inline QString file_too_large(QStringView file, qint64 megabytes) {
+    return QStringLiteral("le fichier %1 dépasse %2 Mo").arg(file).arg(megabytes);
+}
+inline QString cannot_write_file(QStringView file) {
+    return QStringLiteral("impossible d'écrire le fichier ").append(file);
+}
+inline QString no_memory_slot(int slot) {
+    return QStringLiteral("la mémoire %1 n'existe pas (mémoires 1 à 5)").arg(slot);
+}
 inline QString several_equals(QStringView file, int line) {
     return QStringLiteral("%1, ligne %2 : la ligne doit contenir un seul signe =")
         .arg(file)
