@@ -1,14 +1,201 @@
 #include "files/definitions_file.h"
 
-namespace velmora {
+#include "engine/messages.h"
+#include "files/memory_file.h"
+#include "files/text_lines.h"
 
-Expected<Definitions> load_variables_and_functions(const QDir&) {
+#include <QSaveFile>
+
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// A line of VARIABLES.TXT that may define something: trimmed, neither empty nor a comment.
+struct DefinitionLine {
+    QString text;
+    int number;  // counted from 1 over every line of the file
+};
+
+// The definition lines of VARIABLES.TXT; none when the file does not exist. A file that
+// cannot be read or is not valid UTF-8 fails, naming it.
+Expected<std::vector<DefinitionLine>> read_definition_lines(const QDir& directory) {
+    auto bytes = read_working_file(directory, definitions_file_name, FailureKind::definitions);
+    if (!bytes) return std::unexpected(bytes.error());
+    std::vector<DefinitionLine> lines;
+    if (!*bytes) return lines;
+    const DecodedText decoded = decode_utf8(**bytes);
+    if (!decoded.valid)
+        return fail(FailureKind::definitions, messages::not_utf8(definitions_file_name));
+    int number = 0;
+    for (QStringView line : split_lines(decoded.text)) {
+        ++number;
+        QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.front() == u'\'') continue;
+        lines.push_back({trimmed.toString(), number});
+    }
+    return lines;
+}
+
+// The trimmed lines of MEMOIRE.TXT, every line counted (an empty string for a blank one);
+// none when the file does not exist.
+Expected<QStringList> read_memory_lines(const QDir& directory) {
+    auto bytes = read_working_file(directory, memory_file_name, FailureKind::definitions);
+    if (!bytes) return std::unexpected(bytes.error());
+    QStringList lines;
+    if (!*bytes) return lines;
+    const DecodedText decoded = decode_utf8(**bytes);
+    if (!decoded.valid) return fail(FailureKind::definitions, messages::not_utf8(memory_file_name));
+    for (QStringView line : split_lines(decoded.text)) lines.append(line.trimmed().toString());
+    return lines;
+}
+
+QString memory_variable_name(qsizetype index) {
+    return QStringLiteral("RM") + QString::number(index + 1);
+}
+
+// A value text or formula of the file in the evaluator's notation: decimal commas become
+// points and "^" the power "**". A "\" is left as it is.
+QString evaluator_notation(QStringView text) {
+    QString result = text.toString();
+    result.replace(u',', u'.');
+    result.replace(u'^', QStringLiteral("**"));
+    return result;
+}
+
+bool is_ascii_digit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// True for a number literal the evaluator reads as it stands, optionally negative:
+// 120.0, 19, -0.5, 1e-05, 05.5 (not 05, 1.5.2, inf, nan or 2+3).
+bool reads_as_number(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    if (i < size && text[i] == u'-') ++i;
+    const qsizetype whole_start = i;
+    while (i < size && is_ascii_digit(text[i])) ++i;
+    const qsizetype whole_digits = i - whole_start;
+    bool is_double = false;
+    qsizetype fraction_digits = 0;
+    if (i < size && text[i] == u'.') {
+        is_double = true;
+        ++i;
+        const qsizetype fraction_start = i;
+        while (i < size && is_ascii_digit(text[i])) ++i;
+        fraction_digits = i - fraction_start;
+    }
+    if (whole_digits + fraction_digits == 0) return false;
+    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
+        is_double = true;
+        ++i;
+        if (i < size && (text[i] == u'+' || text[i] == u'-')) ++i;
+        const qsizetype exponent_start = i;
+        while (i < size && is_ascii_digit(text[i])) ++i;
+        if (i == exponent_start) return false;
+    }
+    if (i != size) return false;
+    if (is_double || whole_digits == 1) return true;
+    // A whole literal of several digits may begin with 0 only when all its digits are 0.
+    const QStringView digits = text.sliced(whole_start, whole_digits);
+    return digits.front() != u'0' || digits.count(u'0') == whole_digits;
+}
+
+}  // namespace
+
+Expected<Definitions> load_variables_and_functions(const QDir& directory) {
+    auto lines = read_definition_lines(directory);
+    if (!lines) return std::unexpected(lines.error());
     Definitions definitions;
+    for (const DefinitionLine& line : *lines) {
+        const qsizetype equals = line.text.indexOf(u'=');
+        if (equals < 0) continue;
+        if (line.text.indexOf(u'=', equals + 1) >= 0)
+            return fail(FailureKind::definitions,
+                        messages::several_equals(definitions_file_name, line.number));
+        const QStringView left = QStringView(line.text).first(equals).trimmed();
+        const QStringView right = QStringView(line.text).sliced(equals + 1).trimmed();
+        if (!line.text.contains(u'[') || !line.text.contains(u']')) {
+            set_variable(definitions.variables, left.toString(), evaluator_notation(right));
+            continue;
+        }
+        const qsizetype open = left.indexOf(u'[');
+        const qsizetype close = open < 0 ? -1 : left.indexOf(u']', open + 1);
+        if (close < 0)
+            return fail(FailureKind::definitions,
+                        messages::head_without_brackets(definitions_file_name, line.number));
+        QStringList params;
+        for (QStringView param : left.sliced(open + 1, close - open - 1).split(u';'))
+            params.append(param.trimmed().toString());
+        definitions.functions.insert_or_assign(left.first(open).trimmed().toString(),
+                                               FunctionDef{params, evaluator_notation(right)});
+    }
+
+    auto memory_lines = read_memory_lines(directory);
+    if (!memory_lines) return std::unexpected(memory_lines.error());
+    for (qsizetype i = 0; i < memory_lines->size(); ++i) {
+        QString value = memory_lines->at(i);
+        if (value.isEmpty()) continue;
+        set_variable(definitions.variables, memory_variable_name(i), value.replace(u',', u'.'));
+    }
+
     add_built_in_functions(definitions.functions);
     return definitions;
 }
-QStringList load_functions_from_file(const QDir&) { return fonctions_de_base(); }
-QStringList load_variables_from_file(const QDir&) { return {}; }
-Expected<void> write_definitions_template(const QDir&) { return {}; }
+
+QStringList load_functions_from_file(const QDir& directory) {
+    QStringList heads;
+    if (auto lines = read_definition_lines(directory)) {
+        for (const DefinitionLine& line : *lines) {
+            const qsizetype equals = line.text.indexOf(u'=');
+            if (equals >= 0 && line.text.contains(u'['))
+                heads.append(QStringView(line.text).first(equals).trimmed().toString());
+        }
+    }
+    for (const QString& head : fonctions_de_base()) {
+        const QStringView bare_name = QStringView(head).first(head.indexOf(u'['));
+        if (!heads.contains(bare_name)) heads.append(head);
+    }
+    return heads;
+}
+
+QStringList load_variables_from_file(const QDir& directory) {
+    QStringList names;
+    if (auto lines = read_definition_lines(directory)) {
+        for (const DefinitionLine& line : *lines) {
+            const qsizetype equals = line.text.indexOf(u'=');
+            if (equals >= 0 && !line.text.contains(u'['))
+                names.append(QStringView(line.text).first(equals).trimmed().toString());
+        }
+    }
+    if (auto memory_lines = read_memory_lines(directory)) {
+        for (qsizetype i = 0; i < memory_lines->size(); ++i) {
+            QString value = memory_lines->at(i);
+            if (!value.isEmpty() && reads_as_number(value.replace(u',', u'.')))
+                names.append(memory_variable_name(i));
+        }
+    }
+    return names;
+}
+
+Expected<void> write_definitions_template(const QDir& directory) {
+    const QString path = directory.filePath(definitions_file_name);
+    if (QFileInfo::exists(path)) return {};
+    static const QStringList template_lines{
+        QStringLiteral("' Ce fichier contient les variables et fonctions"),
+        QStringLiteral("TxTVA_TN=20%"),
+        QStringLiteral("TxTVA_TR=TxTVA_TN/2"),
+        QStringLiteral("Calcul_TTC[Base;Taux]=Base*(1+Taux)"),
+        QStringLiteral("FonctionA[x]=x^2"),
+        QStringLiteral("FonctionB[y]=FonctionA[y]+10"),
+    };
+    QString text;
+    for (const QString& line : template_lines) text += line + platform_line_break();
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(FailureKind::definitions, messages::cannot_write_file(definitions_file_name));
+    return {};
+}
 
 }  // namespace velmora

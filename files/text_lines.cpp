@@ -1,0 +1,65 @@
+#include "files/text_lines.h"
+
+#include "engine/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace velmora {
+namespace {
+
+template <typename Line, typename Text>
+QList<Line> split_at_line_breaks(Text text) {
+    QList<Line> lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) lines.append(text.sliced(start));
+    return lines;
+}
+
+}  // namespace
+
+Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
+                                                      FailureKind kind) {
+    const QFileInfo info(directory.filePath(name));
+    if (!info.exists()) return std::optional<QByteArray>();
+    if (!info.isFile()) return fail(kind, messages::cannot_read_file(name));
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) return fail(kind, messages::cannot_read_file(name));
+    QByteArray bytes = file.read(max_working_file_bytes + 1);
+    if (file.error() != QFileDevice::NoError) return fail(kind, messages::cannot_read_file(name));
+    if (bytes.size() > max_working_file_bytes)
+        return fail(kind, messages::file_too_large(name, max_working_file_bytes / (1024 * 1024)));
+    return std::optional<QByteArray>(std::move(bytes));
+}
+
+DecodedText decode_utf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    return {std::move(text), !decoder.hasError()};
+}
+
+QList<QStringView> split_lines(QStringView text) {
+    return split_at_line_breaks<QStringView>(text);
+}
+
+QList<QByteArrayView> split_lines(QByteArrayView bytes) {
+    return split_at_line_breaks<QByteArrayView>(bytes);
+}
+
+QString platform_line_break() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/failure.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace velmora {
+
+// Largest working file read whole. A longer one is refused, so that no file can exhaust
+// memory; the working files are a few lines long in practice.
+inline constexpr qint64 max_working_file_bytes = 16 * 1024 * 1024;
+
+// The bytes of the working file `name` in `directory`, or nullopt when there is no such
+// file. Something other than a regular file (a directory, a pipe, a device), a file that
+// cannot be opened and one longer than max_working_file_bytes are failures of `kind`
+// naming the file. Pipes are refused before opening, so reading never blocks.
+Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
+                                                      FailureKind kind);
+
+struct DecodedText {
+    QString text;  // invalid sequences replaced by U+FFFD
+    bool valid;    // false when the bytes were not well-formed UTF-8
+};
+
+// UTF-8 bytes as text; a byte-order mark at the very start is skipped. Surrogate code
+// points, overlong forms and a sequence cut at the end are invalid.
+DecodedText decode_utf8(QByteArrayView bytes);
+
+// The lines of a text ended by LF, CR LF or a lone CR. A break at the very end starts no
+// further line, so an empty text has no lines.
+//   "a\r\nb\rc\n" -> {"a", "b", "c"};  "\n\n" -> {"", ""};  "12" -> {"12"}
+QList<QStringView> split_lines(QStringView text);
+QList<QByteArrayView> split_lines(QByteArrayView bytes);
+
+// How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
+QString platform_line_break();
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "files/log_file.h"
+
+#include "engine/messages.h"
+#include "working_directory.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+namespace {
+
+class LogFile : public WorkingDirectory {};
+
+TEST_F(LogFile, RecordsAreAppendedWithTheTypedFormulaAndADecimalComma) {
+    const struct {
+        QString formula;
+        Number value;
+        const char* record;
+    } cases[] = {
+        {u"1.5*2"_s, Number(3.0), "1.5*2 = 3,0\n"},
+        {u"2^3"_s, Number(mpz_class(8)), "2^3 = 8\n"},
+        {u"1/4"_s, Number(0.25), "1/4 = 0,25\n"},
+        {u"Calcul_TTC[100;TxTVA_TN]"_s, Number(120.0), "Calcul_TTC[100;TxTVA_TN] = 120,0\n"},
+        {u"1/100000"_s, Number(1e-05), "1/100000 = 1e-05\n"},
+        {u"10.0**20"_s, Number(1e20), "10.0**20 = 1e+20\n"},
+        {u"ABS[\n-1.5\n]"_s, Number(1.5), "ABS[\n-1.5\n] = 1,5\n"},
+        {u"Rému*2 + x\u00A0"_s, Number(mpz_class(-4)), "R\xC3\xA9mu*2 + x\xC2\xA0 = -4\n"},
+    };
+    QByteArray expected;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.record);
+        auto logged = log_calculation(directory(), row.formula, row.value);
+        ASSERT_TRUE(logged.has_value()) << logged.error().message.toStdString();
+        expected += row.record;
+        EXPECT_EQ(read(log_file_name), expected);
+    }
+}
+
+TEST_F(LogFile, UnencodableFormulaWritesNothing) {
+    const QString lone_surrogate = u"1+"_s + QChar(0xD800);
+    auto refused = log_calculation(directory(), lone_surrogate, Number(1.0));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, FailureKind::log);
+    EXPECT_EQ(refused.error().message, messages::log_encoding(log_file_name));
+    EXPECT_FALSE(QFileInfo::exists(path(log_file_name)));
+
+    write(log_file_name, "2+3 = 5\n");
+    ASSERT_FALSE(log_calculation(directory(), lone_surrogate, Number(1.0)).has_value());
+    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+}
+
+TEST_F(LogFile, LogThatCannotBeOpenedFails) {
+    block_with_directory(log_file_name);
+    auto refused = log_calculation(directory(), u"2+3", Number(mpz_class(5)));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, FailureKind::log);
+    EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
+    EXPECT_TRUE(QDir(path(log_file_name)).isEmpty());
+
+    auto cleared = clear_log(directory());
+    ASSERT_FALSE(cleared.has_value());
+    EXPECT_EQ(cleared.error().kind, FailureKind::log);
+    EXPECT_TRUE(QFileInfo(path(log_file_name)).isDir());
+}
+
+TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {
+    ASSERT_TRUE(clear_log(directory()).has_value());
+    EXPECT_EQ(read(log_file_name), QByteArray());
+
+    write(log_file_name, "2+3 = 5\n1/4 = 0,25\n");
+    ASSERT_TRUE(clear_log(directory()).has_value());
+    EXPECT_EQ(read(log_file_name), QByteArray());
+    ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
+    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+}
+
+}  // namespace
+}  // namespace velmora

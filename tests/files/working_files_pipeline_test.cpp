@@ -1,0 +1,52 @@
+#include "engine/messages.h"
+#include "engine/pipeline.h"
+#include "files/definitions_file.h"
+#include "files/log_file.h"
+#include "files/memory_file.h"
+#include "files/working_files_in.h"
+#include "working_directory.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+namespace {
+
+class PipelineWithFiles : public WorkingDirectory {
+  protected:
+    EvaluationOutcome evaluate(QStringView formula) {
+        const EvaluationOptions options{
+            .display = {.use_two_decimals = false, .use_thousand_separator = false},
+            .logging = true};
+        return evaluate_expression(formula, options, state, working_files_in(directory()));
+    }
+
+    EngineState state;
+};
+
+TEST_F(PipelineWithFiles, BrokenDefinitionLineEndsEveryEvaluation) {
+    write(definitions_file_name, "A=1\n' commentaire\nB=1=2\n");
+    const EvaluationOutcome outcome = evaluate(u"1+1");
+    EXPECT_EQ(outcome.result_line,
+              messages::error_prefix + messages::several_equals(definitions_file_name, 3));
+    EXPECT_EQ(outcome.failure_kind, FailureKind::definitions);
+    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
+    EXPECT_FALSE(state.result_stored.has_value());
+    EXPECT_EQ(read(log_file_name), std::nullopt);
+}
+
+TEST_F(PipelineWithFiles, SavedSlotIsAVariableAndTheRunIsLogged) {
+    ASSERT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+    ASSERT_TRUE(write_definitions_template(directory()).has_value());
+    ASSERT_TRUE(save_to_memory(directory(), 3, Number(120.0)).has_value());
+
+    const EvaluationOutcome outcome = evaluate(u"RM3*2");
+    EXPECT_EQ(outcome.result_line, messages::result_prefix + u"240.0"_s);
+    EXPECT_EQ(outcome.failure_kind, std::nullopt);
+
+    const EvaluationOutcome with_template = evaluate(u"Calcul_TTC[100;TxTVA_TN]");
+    EXPECT_EQ(with_template.result_line, messages::result_prefix + u"120.0"_s);
+    EXPECT_EQ(read(log_file_name), QByteArray("RM3*2 = 240,0\nCalcul_TTC[100;TxTVA_TN] = 120,0\n"));
+}
+
+}  // namespace
+}  // namespace velmora
