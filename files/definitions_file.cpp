@@ -4,6 +4,7 @@
 #include "files/memory_file.h"
 #include "files/text_lines.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 #include <vector>
@@ -28,30 +29,39 @@ Expected<std::vector<DefinitionLine>> read_definition_lines(const QDir& director
     if (!decoded.valid)
         return fail(FailureKind::definitions, messages::not_utf8(definitions_file_name));
     int number = 0;
-    for (QStringView line : split_lines(decoded.text)) {
+    for_each_line(QStringView(decoded.text), [&](QStringView line) {
         ++number;
-        QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.front() == u'\'') continue;
-        lines.push_back({trimmed.toString(), number});
-    }
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && trimmed.front() != u'\'')
+            lines.push_back({trimmed.toString(), number});
+    });
     return lines;
 }
 
-// The trimmed lines of MEMOIRE.TXT, every line counted (an empty string for a blank one);
-// none when the file does not exist.
-Expected<QStringList> read_memory_lines(const QDir& directory) {
+// A filled line of MEMOIRE.TXT: its trimmed text, "," already read as ".".
+struct MemoryLine {
+    QString variable_name;  // "RM" followed by the line's number, counting every line
+    QString value_text;
+};
+
+// The filled lines of MEMOIRE.TXT; none when the file does not exist.
+Expected<std::vector<MemoryLine>> read_memory_lines(const QDir& directory) {
     auto bytes = read_working_file(directory, memory_file_name, FailureKind::definitions);
     if (!bytes) return std::unexpected(bytes.error());
-    QStringList lines;
+    std::vector<MemoryLine> lines;
     if (!*bytes) return lines;
     const DecodedText decoded = decode_utf8(**bytes);
     if (!decoded.valid) return fail(FailureKind::definitions, messages::not_utf8(memory_file_name));
-    for (QStringView line : split_lines(decoded.text)) lines.append(line.trimmed().toString());
+    qsizetype number = 0;
+    for_each_line(QStringView(decoded.text), [&](QStringView line) {
+        ++number;
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty()) return;
+        QString value = trimmed.toString();
+        value.replace(u',', u'.');
+        lines.push_back({QStringLiteral("RM") + QString::number(number), std::move(value)});
+    });
     return lines;
-}
-
-QString memory_variable_name(qsizetype index) {
-    return QStringLiteral("RM") + QString::number(index + 1);
 }
 
 // A value text or formula of the file in the evaluator's notation: decimal commas become
@@ -61,6 +71,22 @@ QString evaluator_notation(QStringView text) {
     result.replace(u',', u'.');
     result.replace(u'^', QStringLiteral("**"));
     return result;
+}
+
+// `variables` with the position of each name, so that a file of many lines loads in
+// linear time: a repeated name takes the new value in its first position.
+struct VariableTable {
+    Variables variables;
+    QHash<QString, size_t> positions;
+};
+
+void store_variable(VariableTable& table, QString name, QString value_text) {
+    if (const auto known = table.positions.constFind(name); known != table.positions.cend()) {
+        table.variables[*known].value_text = std::move(value_text);
+        return;
+    }
+    table.positions.insert(name, table.variables.size());
+    table.variables.push_back({std::move(name), std::move(value_text)});
 }
 
 bool is_ascii_digit(QChar c) {
@@ -107,6 +133,7 @@ Expected<Definitions> load_variables_and_functions(const QDir& directory) {
     auto lines = read_definition_lines(directory);
     if (!lines) return std::unexpected(lines.error());
     Definitions definitions;
+    VariableTable table;
     for (const DefinitionLine& line : *lines) {
         const qsizetype equals = line.text.indexOf(u'=');
         if (equals < 0) continue;
@@ -116,7 +143,7 @@ Expected<Definitions> load_variables_and_functions(const QDir& directory) {
         const QStringView left = QStringView(line.text).first(equals).trimmed();
         const QStringView right = QStringView(line.text).sliced(equals + 1).trimmed();
         if (!line.text.contains(u'[') || !line.text.contains(u']')) {
-            set_variable(definitions.variables, left.toString(), evaluator_notation(right));
+            store_variable(table, left.toString(), evaluator_notation(right));
             continue;
         }
         const qsizetype open = left.indexOf(u'[');
@@ -133,11 +160,9 @@ Expected<Definitions> load_variables_and_functions(const QDir& directory) {
 
     auto memory_lines = read_memory_lines(directory);
     if (!memory_lines) return std::unexpected(memory_lines.error());
-    for (qsizetype i = 0; i < memory_lines->size(); ++i) {
-        QString value = memory_lines->at(i);
-        if (value.isEmpty()) continue;
-        set_variable(definitions.variables, memory_variable_name(i), value.replace(u',', u'.'));
-    }
+    for (MemoryLine& line : *memory_lines)
+        store_variable(table, std::move(line.variable_name), std::move(line.value_text));
+    definitions.variables = std::move(table.variables);
 
     add_built_in_functions(definitions.functions);
     return definitions;
@@ -169,11 +194,8 @@ QStringList load_variables_from_file(const QDir& directory) {
         }
     }
     if (auto memory_lines = read_memory_lines(directory)) {
-        for (qsizetype i = 0; i < memory_lines->size(); ++i) {
-            QString value = memory_lines->at(i);
-            if (!value.isEmpty() && reads_as_number(value.replace(u',', u'.')))
-                names.append(memory_variable_name(i));
-        }
+        for (const MemoryLine& line : *memory_lines)
+            if (reads_as_number(line.value_text)) names.append(line.variable_name);
     }
     return names;
 }

@@ -14,12 +14,18 @@ bool is_slot(int slot) {
     return slot >= 1 && slot <= memory_slot_count;
 }
 
-// The text of MEMOIRE.TXT as it is now: nullopt when it is missing or cannot be read.
-// Slots hold numbers, so a stray invalid byte only shows as U+FFFD.
-std::optional<QString> read_memory_text(const QDir& directory) {
-    auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
-    if (!bytes || !*bytes) return std::nullopt;
-    return decode_utf8(**bytes).text;
+// The five slots of the memory file's bytes: its first five lines, trimmed. Slots hold
+// numbers, so a stray invalid byte only shows as U+FFFD.
+MemorySlots slots_of(const QByteArray& bytes) {
+    MemorySlots memory_slots;
+    const DecodedText decoded = decode_utf8(bytes);
+    int index = 0;
+    for_each_line(QStringView(decoded.text), [&](QStringView line) {
+        if (index < memory_slot_count && !line.trimmed().isEmpty())
+            memory_slots[index] = line.trimmed().toString();
+        ++index;
+    });
+    return memory_slots;
 }
 
 // Replaces MEMOIRE.TXT as a whole: a failed write leaves the former file in place.
@@ -42,13 +48,7 @@ MemorySlots initialize_memory_buttons(const QDir& directory) {
         static_cast<void>(created.open(QIODevice::WriteOnly | QIODevice::Append));
         return memory_slots;
     }
-    const DecodedText decoded = decode_utf8(**bytes);
-    const QList<QStringView> lines = split_lines(decoded.text);
-    for (int i = 0; i < memory_slot_count && i < lines.size(); ++i) {
-        const QStringView trimmed = lines[i].trimmed();
-        if (!trimmed.isEmpty()) memory_slots[i] = trimmed.toString();
-    }
-    return memory_slots;
+    return slots_of(**bytes);
 }
 
 Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& value) {
@@ -60,13 +60,16 @@ Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& 
     if (!*bytes) return fail(FailureKind::memory, messages::cannot_read_file(memory_file_name));
 
     // The other lines are kept byte for byte; only their line ends become the platform's.
-    QList<QByteArrayView> lines = split_lines(**bytes);
-    while (lines.size() < memory_slot_count) lines.append(QByteArrayView());
-    const QByteArray saved = text->toUtf8();
-    lines[slot - 1] = saved;
     const QByteArray line_break = platform_line_break().toUtf8();
     QByteArray content;
-    for (QByteArrayView line : lines) content.append(line).append(line_break);
+    content.reserve((*bytes)->size() + text->size() + memory_slot_count * line_break.size());
+    int number = 0;
+    auto append_line = [&](QByteArrayView line) {
+        ++number;
+        content.append(number == slot ? QByteArrayView(text->toUtf8()) : line).append(line_break);
+    };
+    for_each_line(QByteArrayView(**bytes), append_line);
+    while (number < memory_slot_count) append_line(QByteArrayView());
 
     if (auto written = replace_memory_file(directory, content); !written)
         return std::unexpected(written.error());
@@ -75,13 +78,9 @@ Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& 
 
 std::optional<QString> recall_from_memory(const QDir& directory, int slot) {
     if (!is_slot(slot)) return std::nullopt;
-    const std::optional<QString> text = read_memory_text(directory);
-    if (!text) return std::nullopt;
-    const QList<QStringView> lines = split_lines(*text);
-    if (lines.size() < slot) return std::nullopt;
-    const QStringView trimmed = lines[slot - 1].trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed.toString();
+    auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
+    if (!bytes || !*bytes) return std::nullopt;
+    return slots_of(**bytes)[slot - 1];
 }
 
 Expected<void> clear_memory(const QDir& directory) {

@@ -7,24 +7,6 @@
 #include <QStringDecoder>
 
 namespace velmora {
-namespace {
-
-template <typename Line, typename Text>
-QList<Line> split_at_line_breaks(Text text) {
-    QList<Line> lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] != u'\n' && text[i] != u'\r') continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < size) lines.append(text.sliced(start));
-    return lines;
-}
-
-}  // namespace
 
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind) {
@@ -44,14 +26,6 @@ DecodedText decode_utf8(QByteArrayView bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     return {std::move(text), !decoder.hasError()};
-}
-
-QList<QStringView> split_lines(QStringView text) {
-    return split_at_line_breaks<QStringView>(text);
-}
-
-QList<QByteArrayView> split_lines(QByteArrayView bytes) {
-    return split_at_line_breaks<QByteArrayView>(bytes);
 }
 
 QString platform_line_break() {

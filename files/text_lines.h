@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
-#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -33,11 +32,23 @@ struct DecodedText {
 // points, overlong forms and a sequence cut at the end are invalid.
 DecodedText decode_utf8(QByteArrayView bytes);
 
-// The lines of a text ended by LF, CR LF or a lone CR. A break at the very end starts no
-// further line, so an empty text has no lines.
-//   "a\r\nb\rc\n" -> {"a", "b", "c"};  "\n\n" -> {"", ""};  "12" -> {"12"}
-QList<QStringView> split_lines(QStringView text);
-QList<QByteArrayView> split_lines(QByteArrayView bytes);
+// Calls `visit` with each line of `text` in order, its line end cut off. Lines end at LF,
+// CR LF or a lone CR; a break at the very end starts no further line, so an empty text has
+// no lines. `Text` is QStringView or QByteArrayView (ASCII breaks never occur inside a
+// UTF-8 sequence).
+//   "a\r\nb\rc\n" -> "a", "b", "c";  "\n\n" -> "", "";  "12" -> "12"
+template <typename Text, typename Visit>
+void for_each_line(Text text, Visit&& visit) {
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') continue;
+        visit(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(text.sliced(start));
+}
 
 // How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
 QString platform_line_break();

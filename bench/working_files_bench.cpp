@@ -1,0 +1,76 @@
+#include "files/definitions_file.h"
+#include "files/memory_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A working directory holding `name` with `content`.
+struct FilledDirectory {
+    QTemporaryDir temporary;
+    QDir directory() const { return QDir(temporary.path()); }
+
+    FilledDirectory(const QString& name, const QByteArray& content) {
+        QFile file(temporary.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            throw std::runtime_error("cannot prepare the benchmark directory");
+    }
+};
+
+// One distinct variable per line, some names repeated: the loading stays linear.
+QByteArray many_variables(int count) {
+    QByteArray content;
+    for (int i = 0; i < count; ++i)
+        content += "Variable_" + QByteArray::number(i % (count / 2 + 1)) + " = " +
+                   QByteArray::number(i) + ",5\n";
+    return content;
+}
+
+void BM_load_definitions_of_many_variables(benchmark::State& state) {
+    const FilledDirectory filled(velmora::definitions_file_name,
+                                 many_variables(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velmora::load_variables_and_functions(filled.directory()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_load_definitions_of_many_variables)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_load_definitions_of_one_megabyte_line(benchmark::State& state) {
+    const char filler = state.range(0) == 0 ? '7' : 'x';
+    const FilledDirectory filled(
+        velmora::definitions_file_name,
+        "F[" + QByteArray(1'000'000, filler) + "]=" + QByteArray(1'000'000, filler) + "^2\n");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(velmora::load_variables_and_functions(filled.directory()));
+}
+BENCHMARK(BM_load_definitions_of_one_megabyte_line)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_picker_lists_of_many_lines(benchmark::State& state) {
+    const FilledDirectory filled(velmora::definitions_file_name, many_variables(100'000));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::load_functions_from_file(filled.directory()));
+        benchmark::DoNotOptimize(velmora::load_variables_from_file(filled.directory()));
+    }
+}
+BENCHMARK(BM_picker_lists_of_many_lines)->Unit(benchmark::kMillisecond);
+
+void BM_save_to_memory_of_a_long_file(benchmark::State& state) {
+    QByteArray lines;
+    for (int i = 0; i < 100'000; ++i) lines += QByteArray::number(i) + "\n";
+    const FilledDirectory filled(velmora::memory_file_name, lines);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            velmora::save_to_memory(filled.directory(), 3, velmora::Number(1.5)));
+}
+BENCHMARK(BM_save_to_memory_of_a_long_file)->Unit(benchmark::kMillisecond);
+
+}  // namespace
