@@ -1,0 +1,382 @@
+#include "window_fixture.h"
+
+#include <QTextBlock>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+using Marks = std::vector<std::pair<int, int>>;
+using Action = std::function<void(TestWindow&)>;
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(Marks)
+
+class InputAidsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void effects_of_each_action_data();
+    void effects_of_each_action();
+    void enter_inserts_a_line_break_and_evaluates_nothing();
+    void reuse_wraps_the_trimmed_formula();
+    void insert_gives_the_canonical_text_of_the_last_result_data();
+    void insert_gives_the_canonical_text_of_the_last_result();
+    void insertions_go_to_the_insertion_cursor();
+    void picker_choice_of_the_shown_entry_inserts_it();
+    void marks_land_on_the_first_line_data();
+    void marks_land_on_the_first_line();
+    void marks_count_unicode_characters();
+    void marks_follow_their_characters_data();
+    void marks_follow_their_characters();
+    void a_later_success_keeps_the_marks();
+    void the_next_marking_replaces_the_marks();
+};
+
+namespace {
+
+Marks marks_of(const MainWindow& w) {
+    return marked_positions(w.marks);
+}
+
+// Marks shown in the box, read from the widget itself.
+Marks shown_marks(const MainWindow& w) {
+    Marks shown;
+    for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections())
+        shown.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
+    return shown;
+}
+
+void key(TestWindow& t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(t.window->text_input, k, modifiers);
+}
+
+// Opens the picker's list and confirms the entry it shows, as a user would.
+void choose_shown_entry(QComboBox* picker) {
+    picker->showPopup();
+    QTest::keyClick(picker->view(), Qt::Key_Return);
+}
+
+void put_cursor(MainWindow& w, int position) {
+    QTextCursor cursor = w.text_input->textCursor();
+    cursor.setPosition(position);
+    w.text_input->setTextCursor(cursor);
+}
+
+}  // namespace
+
+// Starting point of every row: the formula (1/8 was marked, then completed by typing ")"
+// and evaluated successfully, so the window shows a result and a mark at once; slot 2
+// holds 7.
+void InputAidsTest::effects_of_each_action_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("result_line");  // "=" when unchanged
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<bool>("copy_enabled");
+    QTest::addColumn<bool>("memo_enabled");
+    QTest::addColumn<Marks>("marks");
+    QTest::addColumn<QString>("formula");  // "=" when unchanged
+
+    const QString same = QStringLiteral("=");
+    const Marks kept{{0, 1}};
+    const Marks none;
+    QTest::newRow("arrow key") << Action([](TestWindow& t) { key(t, Qt::Key_Left); }) << QString()
+                               << false << false << false << kept << same;
+    QTest::newRow("shift alone") << Action([](TestWindow& t) { key(t, Qt::Key_Shift); })
+                                 << QString() << false << false << false << kept << same;
+    QTest::newRow("ctrl+c shortcut")
+        << Action([](TestWindow& t) { key(t, Qt::Key_C, Qt::ControlModifier); }) << QString()
+        << false << false << false << kept << same;
+    QTest::newRow("typed character") << Action([](TestWindow& t) {
+        QTest::keyClicks(t.window->text_input, QStringLiteral("*2"));
+    }) << QString() << false << false << false
+                                     << kept << QStringLiteral("(1/8)*2");
+    QTest::newRow("backspace") << Action([](TestWindow& t) { key(t, Qt::Key_Backspace); })
+                               << QString() << false << false << false << kept
+                               << QStringLiteral("(1/8");
+    QTest::newRow("evaluate again")
+        << Action([](TestWindow& t) { click(t.window->eval_button); })
+        << QStringLiteral("Résultat : 0.12") << false << true << true << kept << same;
+    QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->reuse_button); }) << same
+                           << false << true << true << none << QStringLiteral("((1/8))");
+    QTest::newRow("reuse of an empty box") << Action([](TestWindow& t) {
+        t.window->text_input->clear();
+        click(t.window->reuse_button);
+    }) << QStringLiteral("Formule non renseignée")
+                                           << true << true << true << none << QString();
+    QTest::newRow("insert last result")
+        << Action([](TestWindow& t) { click(t.window->insert_result_button); }) << same << false
+        << true << true << kept << QStringLiteral("(1/8)0.125");
+    QTest::newRow("clear formula") << Action([](TestWindow& t) { click(t.window->raz_button); })
+                                   << QString() << false << false << true << none << QString();
+    QTest::newRow("function picker")
+        << Action([](TestWindow& t) { QTest::keyClick(t.window->function_combobox, Qt::Key_Down); })
+        << QString() << false << true << true << kept << QStringLiteral("(1/8)RC[nombre]");
+    QTest::newRow("variable picker")
+        << Action([](TestWindow& t) { choose_shown_entry(t.window->variable_combobox); })
+        << QString() << false << true << true << kept << QStringLiteral("(1/8)RM2");
+    QTest::newRow("recall") << Action([](TestWindow& t) { click(t.window->recall_buttons[1]); })
+                            << QString() << false << true << true << kept
+                            << QStringLiteral("(1/8)7");
+    QTest::newRow("untick two decimals")
+        << Action([](TestWindow& t) { click(t.window->two_decimals_radio); })
+        << QStringLiteral("Résultat : 0.125") << false << true << true << kept << same;
+    QTest::newRow("untick separator")
+        << Action([](TestWindow& t) { click(t.window->thousand_separator_radio); })
+        << QStringLiteral("Résultat : 0.12") << false << true << true << kept << same;
+    const std::vector<std::pair<const char*, Action>> inert{
+        {"save M1", [](TestWindow& t) { click(t.window->memo_buttons[0]); }},
+        {"clear memory", [](TestWindow& t) { click(t.window->raz_memory_button); }},
+        {"copy", [](TestWindow& t) { click(t.window->copy_button); }},
+        {"clear log", [](TestWindow& t) { click(t.window->clear_log_button); }},
+        {"view log", [](TestWindow& t) { click(t.window->view_log_button); }},
+        {"edit definitions", [](TestWindow& t) { click(t.window->edit_button); }},
+        {"untick on top", [](TestWindow& t) { click(t.window->topmost_checkbutton); }},
+        {"untick logging", [](TestWindow& t) { click(t.window->log_checkbutton); }},
+    };
+    for (const auto& [name, action] : inert)
+        QTest::newRow(name) << action << same << false << true << true << kept << same;
+}
+
+void InputAidsTest::effects_of_each_action() {
+    QFETCH(Action, action);
+    QFETCH(QString, result_line);
+    QFETCH(bool, red);
+    QFETCH(bool, copy_enabled);
+    QFETCH(bool, memo_enabled);
+    QFETCH(Marks, marks);
+    QFETCH(QString, formula);
+
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "\n7\n"); });
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("(1/8"));
+    QCOMPARE(marks_of(w), (Marks{{0, 1}}));
+    QTest::keyClick(w.text_input, Qt::Key_End);
+    QTest::keyClick(w.text_input, Qt::Key_ParenRight);
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.12"));
+    QVERIFY(w.copy_button->isEnabled());
+    QVERIFY(w.insert_result_button->isEnabled());
+    const QString before = w.text_input->toPlainText();
+
+    action(*test);
+
+    QCOMPARE(result_text(w),
+             result_line == QStringLiteral("=") ? QStringLiteral("Résultat : 0.12") : result_line);
+    QCOMPARE(w.result_label.view->toPlainText(), result_text(w));
+    QCOMPARE(w.result_label.colour, red ? Colour::red : Colour::black);
+    QCOMPARE(w.copy_button->isEnabled(), copy_enabled);
+    for (QPushButton* save : w.memo_buttons) QCOMPARE(save->isEnabled(), memo_enabled);
+    QVERIFY(w.insert_result_button->isEnabled());
+    QCOMPARE(marks_of(w), marks);
+    QCOMPARE(shown_marks(w), marks);
+    QCOMPARE(w.text_input->toPlainText(), formula == QStringLiteral("=") ? before : formula);
+}
+
+void InputAidsTest::enter_inserts_a_line_break_and_evaluates_nothing() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+3"));
+    QTest::keyClick(w.text_input, Qt::Key_Return);
+    QTest::keyClicks(w.text_input, QStringLiteral("+1"));
+    QCOMPARE(formula_box_text(w), QStringLiteral("2+3\n+1"));
+    QVERIFY(result_text(w).isEmpty());
+    QVERIFY(!w.copy_button->isEnabled());
+}
+
+void InputAidsTest::reuse_wraps_the_trimmed_formula() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral(" \n 1+2 \t\n"));
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
+    click(w.reuse_button);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("(1+2)"));
+    QCOMPARE(w.text_input->textCursor().position(), 5);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
+    QTest::keyClicks(w.text_input, QStringLiteral("*2"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 6.0"));
+}
+
+void InputAidsTest::insert_gives_the_canonical_text_of_the_last_result_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<bool>("two_decimals");
+    QTest::addColumn<bool>("separator");
+    QTest::addColumn<QString>("inserted");
+    for (bool two : {true, false}) {
+        for (bool separator : {true, false}) {
+            const QByteArray options = QByteArray(two ? " two" : "") + (separator ? " sep" : "");
+            QTest::newRow(("1/4" + options).constData())
+                << QStringLiteral("1/4") << two << separator << QStringLiteral("0.25");
+            QTest::newRow(("2+3" + options).constData())
+                << QStringLiteral("2+3") << two << separator << QStringLiteral("5");
+        }
+    }
+    QTest::newRow("1/3") << QStringLiteral("1/3") << true << true
+                         << QStringLiteral("0.3333333333333333");
+}
+
+void InputAidsTest::insert_gives_the_canonical_text_of_the_last_result() {
+    QFETCH(QString, formula);
+    QFETCH(bool, two_decimals);
+    QFETCH(bool, separator);
+    QFETCH(QString, inserted);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    if (!two_decimals) click(w.two_decimals_radio);
+    if (!separator) click(w.thousand_separator_radio);
+    evaluate(w, formula);
+    set_formula(w, QStringLiteral("x="));
+    click(w.insert_result_button);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("x=") + inserted);
+}
+
+void InputAidsTest::insertions_go_to_the_insertion_cursor() {
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "12\n"); });
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+3"));
+    set_formula(w, QStringLiteral("a+b"));
+    // A selection stays in place; the text goes where the cursor stands.
+    QTextCursor cursor = w.text_input->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    w.text_input->setTextCursor(cursor);
+    w.eval_button->setFocus();
+    click(w.insert_result_button);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("a5+b"));
+    click(w.recall_buttons[0]);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("a512+b"));
+    QCOMPARE(w.text_input->textCursor().position(), 4);
+}
+
+void InputAidsTest::picker_choice_of_the_shown_entry_inserts_it() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+3"));
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("ABS[nombre]"));
+    choose_shown_entry(w.function_combobox);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3ABS[nombre]"));
+    QVERIFY(result_text(w).isEmpty());
+    QVERIFY(w.copy_button->isEnabled());
+}
+
+void InputAidsTest::marks_land_on_the_first_line_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<Marks>("marks");
+    QTest::newRow("(1+2") << QStringLiteral("(1+2") << Marks{{0, 1}};
+    QTest::newRow(")1+2(") << QStringLiteral(")1+2(") << Marks{{0, 1}, {4, 5}};
+    QTest::newRow("((1 touching") << QStringLiteral("((1") << Marks{{0, 2}};
+    QTest::newRow("leading blanks") << QStringLiteral("  (1+2") << Marks{{0, 1}};
+    QTest::newRow("formula on the second line") << QStringLiteral("\n(1+2") << Marks{};
+    QTest::newRow("first line shorter") << QStringLiteral("x\n1+(2") << Marks{};
+    QTest::newRow("first line of blanks") << QStringLiteral("\t\t\t\n(1") << Marks{{0, 1}};
+    QTest::newRow("1/0") << QStringLiteral("1/0") << Marks{{2, 3}};
+    QTest::newRow("1/00.5+1/0") << QStringLiteral("1/00.5+1/0") << Marks{{2, 4}, {9, 10}};
+    QTest::newRow("1//0 marks nothing") << QStringLiteral("1//0") << Marks{};
+}
+
+void InputAidsTest::marks_land_on_the_first_line() {
+    QFETCH(QString, formula);
+    QFETCH(Marks, marks);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, formula);
+    QCOMPARE(marks_of(w), marks);
+    QCOMPARE(shown_marks(w), marks);
+    for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections()) {
+        QCOMPARE(selection.format.background().color(), QColor(Qt::yellow));
+        QCOMPARE(selection.format.foreground().color(), QColor(Qt::red));
+    }
+}
+
+void InputAidsTest::marks_count_unicode_characters() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    // U+1F600 takes two UTF-16 units; the first line ends after "1" and nothing is marked
+    // past it.
+    set_formula(w, QStringLiteral("a\U0001F600(1\nsuite"));
+    EvaluationOutcome outcome;
+    outcome.marks = std::vector<ErrorMark>{{1, 2}, {3, 40}, {9, 12}};
+    apply_outcome(w, outcome);
+    QCOMPARE(marks_of(w), (Marks{{1, 3}, {4, 5}}));
+}
+
+void InputAidsTest::marks_follow_their_characters_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("typed");  // empty: Delete at the position
+    QTest::addColumn<Marks>("marks");
+    QTest::newRow("typed right after")
+        << QStringLiteral("(1+2") << 1 << QStringLiteral("x") << Marks{{0, 1}};
+    QTest::newRow("typed right before")
+        << QStringLiteral("(1+2") << 0 << QStringLiteral("x") << Marks{{1, 2}};
+    QTest::newRow("typed between two marks")
+        << QStringLiteral("((1") << 1 << QStringLiteral("x") << Marks{{0, 1}, {2, 3}};
+    QTest::newRow("line break typed before")
+        << QStringLiteral("(1") << 0 << QStringLiteral("\r") << Marks{{1, 2}};
+    QTest::newRow("marked character deleted")
+        << QStringLiteral("(1+2") << 0 << QString() << Marks{};
+    QTest::newRow("one of two deleted") << QStringLiteral("((1") << 0 << QString() << Marks{{0, 1}};
+}
+
+void InputAidsTest::marks_follow_their_characters() {
+    QFETCH(QString, formula);
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(Marks, marks);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, formula);
+    put_cursor(w, position);
+    if (typed.isEmpty())
+        QTest::keyClick(w.text_input, Qt::Key_Delete);
+    else if (typed == QStringLiteral("\r"))
+        QTest::keyClick(w.text_input, Qt::Key_Return);
+    else
+        QTest::keyClicks(w.text_input, typed);
+    QCOMPARE(marks_of(w), marks);
+    QCOMPARE(shown_marks(w), marks);
+}
+
+void InputAidsTest::a_later_success_keeps_the_marks() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("(1+2"));
+    QCOMPARE(result_text(w), QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"));
+    QCOMPARE(w.result_label.colour, Colour::red);
+    QTest::keyClick(w.text_input, Qt::Key_End);
+    QTest::keyClicks(w.text_input, QStringLiteral(")"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
+    QCOMPARE(w.result_label.colour, Colour::black);
+    QCOMPARE(shown_marks(w), (Marks{{0, 1}}));
+    // A failure that does not mark leaves them as well.
+    QTest::keyClicks(w.text_input, QStringLiteral("+ABS[1"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Erreur : crochet non fermé à la position 9"));
+    QCOMPARE(shown_marks(w), (Marks{{0, 1}}));
+}
+
+void InputAidsTest::the_next_marking_replaces_the_marks() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("(1+2"));
+    set_formula(w, QStringLiteral("1+(2"));
+    QCOMPARE(marks_of(w), Marks{});  // the old characters were replaced
+    evaluate(w, QStringLiteral("1+(2"));
+    QCOMPARE(shown_marks(w), (Marks{{2, 3}}));
+    put_cursor(w, 0);
+    QTest::keyClicks(w.text_input, QStringLiteral("1/0+"));
+    QCOMPARE(shown_marks(w), (Marks{{6, 7}}));
+    QTest::keyClick(w.text_input, Qt::Key_End);
+    QTest::keyClick(w.text_input, Qt::Key_ParenRight);
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Erreur : Division par zéro détectée"));
+    QCOMPARE(shown_marks(w), (Marks{{2, 3}}));
+    set_formula(w, QStringLiteral("1//0"));
+    click(w.eval_button);
+    QCOMPARE(shown_marks(w), Marks{});
+}
+
+QTEST_MAIN(InputAidsTest)
+#include "input_aids_test.moc"

@@ -1,0 +1,275 @@
+#include "window/window_texts.h"
+#include "window_fixture.h"
+
+#include <QScreen>
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void first_start_data();
+    void first_start();
+    void start_survives_broken_files_data();
+    void start_survives_broken_files();
+    void filled_memory_slots_are_shown_at_start();
+    void controls_carry_their_french_texts();
+    void window_fits_its_initial_size();
+    void always_on_top_follows_its_check_box();
+    void link_opens_the_information_page();
+    void edit_action_writes_the_template_and_refreshes_the_pickers();
+    void edit_action_stops_when_the_definitions_break();
+    void edit_action_restores_on_top_only_when_ticked();
+    void view_log_opens_the_log_without_creating_it();
+    void clear_log_creates_an_empty_log();
+};
+
+void StartupTest::first_start_data() {
+    QTest::addColumn<QByteArray>("definitions");  // empty: no VARIABLES.TXT
+    QTest::newRow("empty directory") << QByteArray();
+    QTest::newRow("comments only") << QByteArray("' un commentaire\r\n   ' indenté\n'=[x]\n");
+}
+
+void StartupTest::first_start() {
+    QFETCH(QByteArray, definitions);
+    auto test = open_window([&](const QDir& dir) {
+        if (!definitions.isEmpty()) write_file(dir, QStringLiteral("VARIABLES.TXT"), definitions);
+    });
+    MainWindow& w = *test->window;
+
+    QCOMPARE(w.root->windowTitle(), QStringLiteral("Velmora v1.1beta du 26/10/2024"));
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("ABS[nombre]"));
+    QCOMPARE(entries(w.function_combobox),
+             (QStringList{QStringLiteral("ABS[nombre]"), QStringLiteral("RC[nombre]"),
+                          QStringLiteral("RSP_FS[B;Rému;C;S;VA;Taux_ForfSoc;Taux_IS]")}));
+    QCOMPARE(w.variable_combobox->count(), 0);
+    QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("MEMOIRE.TXT"))).isFile());
+    QCOMPARE(read_file(test->dir(), QStringLiteral("MEMOIRE.TXT")), QByteArray());
+    for (int slot = 0; slot < memory_buttons_count; ++slot) {
+        QVERIFY(!w.recall_buttons[slot]->isEnabled());
+        QVERIFY(!w.memo_buttons[slot]->isEnabled());
+        QCOMPARE(w.memory_labels[slot]->text(), QStringLiteral("(Vide)"));
+    }
+    QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    for (QCheckBox* option : {w.two_decimals_radio, w.thousand_separator_radio,
+                              w.topmost_checkbutton, w.log_checkbutton})
+        QVERIFY(option->isChecked());
+    QVERIFY(!w.copy_button->isEnabled());
+    QVERIFY(!w.insert_result_button->isEnabled());
+    QVERIFY(result_text(w).isEmpty());
+    QVERIFY(w.text_input->toPlainText().isEmpty());
+}
+
+void StartupTest::start_survives_broken_files_data() {
+    QTest::addColumn<bool>("memory_is_a_directory");
+    QTest::addColumn<QByteArray>("definitions");
+    QTest::newRow("MEMOIRE.TXT cannot be created") << true << QByteArray();
+    QTest::newRow("VARIABLES.TXT not UTF-8") << false << QByteArray("A=1\n\xff\xfe=2\n");
+    QTest::newRow("both") << true << QByteArray("\xc3(x]=1\n");
+}
+
+void StartupTest::start_survives_broken_files() {
+    QFETCH(bool, memory_is_a_directory);
+    QFETCH(QByteArray, definitions);
+    auto test = open_window([&](const QDir& dir) {
+        if (memory_is_a_directory) QVERIFY(dir.mkdir(QStringLiteral("MEMOIRE.TXT")));
+        if (!definitions.isEmpty()) write_file(dir, QStringLiteral("VARIABLES.TXT"), definitions);
+    });
+    MainWindow& w = *test->window;
+    QVERIFY(w.root->isVisible());
+    for (int slot = 0; slot < memory_buttons_count; ++slot) {
+        QVERIFY(!w.recall_buttons[slot]->isEnabled());
+        QCOMPARE(w.memory_labels[slot]->text(), QStringLiteral("(Vide)"));
+    }
+    // The window still answers an evaluation, with a result or the file's problem.
+    evaluate(w, QStringLiteral("1+1"));
+    QVERIFY(!result_text(w).isEmpty());
+}
+
+void StartupTest::filled_memory_slots_are_shown_at_start() {
+    auto test = open_window([](const QDir& dir) {
+        write_file(dir, QStringLiteral("MEMOIRE.TXT"), "120.0\n  \n 7 \r\n\n2+3\n99\n");
+    });
+    MainWindow& w = *test->window;
+    const QStringList labels{QStringLiteral("120.0"), QStringLiteral("(Vide)"), QStringLiteral("7"),
+                             QStringLiteral("(Vide)"), QStringLiteral("2+3")};
+    for (int slot = 0; slot < memory_buttons_count; ++slot) {
+        QCOMPARE(w.memory_labels[slot]->text(), labels[slot]);
+        QCOMPARE(w.recall_buttons[slot]->isEnabled(), labels[slot] != QStringLiteral("(Vide)"));
+        QVERIFY(!w.memo_buttons[slot]->isEnabled());
+    }
+    QVERIFY(entries(w.variable_combobox).contains(QStringLiteral("RM1")));
+    QVERIFY(entries(w.variable_combobox).contains(QStringLiteral("RM3")));
+    QCOMPARE(w.variable_combobox->currentIndex(), 0);
+}
+
+void StartupTest::controls_carry_their_french_texts() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    const std::vector<std::pair<QAbstractButton*, QString>> controls{
+        {w.two_decimals_radio, QStringLiteral("Deux décimales")},
+        {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
+        {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},
+        {w.log_checkbutton, QStringLiteral("Journalisation des calculs")},
+        {w.eval_button, QStringLiteral("Evaluer")},
+        {w.reuse_button, QStringLiteral("Réutiliser le résultat()")},
+        {w.insert_result_button, QStringLiteral("Insérer le dernier résultat")},
+        {w.raz_button, QStringLiteral("RAZ formule")},
+        {w.copy_button, QStringLiteral("Copier le résultat")},
+        {w.clear_log_button, QStringLiteral("Effacer le journal")},
+        {w.view_log_button, QStringLiteral("Afficher le journal")},
+        {w.edit_button, QStringLiteral("Éditer les variables et fonctions personnalisées")},
+        {w.memo_buttons[0], QStringLiteral("M1")},
+        {w.memo_buttons[4], QStringLiteral("M5")},
+        {w.recall_buttons[1], QStringLiteral("RM2")},
+        {w.raz_memory_button, QStringLiteral("RAZ M")},
+    };
+    for (const auto& [control, text] : controls) {
+        QCOMPARE(control->text(), text);
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(text));
+        QVERIFY2(control->shortcut().isEmpty(), qPrintable(text));
+    }
+    QCOMPARE(w.text_input_label->text(), QStringLiteral("Formule de calcul :"));
+    QCOMPARE(w.function_label->text(), QStringLiteral("Fonctions"));
+    QCOMPARE(w.variable_label->text(), QStringLiteral("Variables"));
+    QCOMPARE(w.memo_label->text(), QStringLiteral("Mémoire :"));
+    QCOMPARE(w.link_label->text(), QStringLiteral("Plus d'infos sur velmora.example"));
+    for (QWidget* named : std::initializer_list<QWidget*>{w.text_input, w.result_label.view,
+                                                          w.function_combobox, w.variable_combobox})
+        QVERIFY(!named->accessibleName().isEmpty());
+}
+
+void StartupTest::window_fits_its_initial_size() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+    QCOMPARE(w.root->size(), QSize(680, 530));
+    // Every element lies inside the window, the lower area below the upper one.
+    for (QWidget* element : std::initializer_list<QWidget*>{
+             w.text_input, w.result_label.view, w.variable_combobox, w.link_label,
+             w.memo_buttons[4], w.recall_buttons[4], w.memory_labels[4], w.raz_memory_button}) {
+        const QRect area(element->mapTo(w.root.get(), QPoint(0, 0)), element->size());
+        QVERIFY2(w.root->rect().contains(area), qPrintable(element->accessibleName()));
+    }
+    QVERIFY(w.memo_buttons[0]->mapTo(w.root.get(), QPoint(0, 0)).y() >
+            w.function_combobox->mapTo(w.root.get(), QPoint(0, 0)).y());
+    // The formula box is 80 characters wide and 5 lines high when the window allows.
+    const int zero = w.text_input->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(w.text_input->viewport()->width() >= std::min(80 * zero, 600));
+    QVERIFY(w.text_input->viewport()->height() >= 5 * w.text_input->fontMetrics().lineSpacing());
+    QCOMPARE(w.memory_labels[0]->width(),
+             10 * w.memory_labels[0]->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+}
+
+void StartupTest::always_on_top_follows_its_check_box() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.topmost_checkbutton);
+    QVERIFY(!w.topmost_checkbutton->isChecked());
+    QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w.root->isVisible());
+    click(w.topmost_checkbutton);
+    QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w.root->isVisible());
+}
+
+void StartupTest::link_opens_the_information_page() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    QCOMPARE(w.link_label->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.link_label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QTest::mouseClick(w.link_label, Qt::RightButton);
+    QVERIFY(test->desktop->opened.isEmpty());
+    QTest::mouseClick(w.link_label, Qt::LeftButton);
+    QCOMPARE(test->desktop->opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
+}
+
+void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.edit_button);
+
+    const QString path = test->dir().filePath(QStringLiteral("VARIABLES.TXT"));
+    QCOMPARE(test->desktop->editor_runs.size(), 1);
+    QCOMPARE(test->desktop->editor_runs[0].last(), path);
+    QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
+    QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(read_file(test->dir(), QStringLiteral("VARIABLES.TXT"))
+                .startsWith("' Ce fichier contient les variables et fonctions"));
+    QCOMPARE(entries(w.function_combobox),
+             (QStringList{QStringLiteral("Calcul_TTC[Base;Taux]"), QStringLiteral("FonctionA[x]"),
+                          QStringLiteral("FonctionB[y]"), QStringLiteral("ABS[nombre]"),
+                          QStringLiteral("RC[nombre]"),
+                          QStringLiteral("RSP_FS[B;Rému;C;S;VA;Taux_ForfSoc;Taux_IS]")}));
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
+    QCOMPARE(entries(w.variable_combobox),
+             (QStringList{QStringLiteral("TxTVA_TN"), QStringLiteral("TxTVA_TR")}));
+    // Refilling is not a choice: nothing was inserted and the result line was left alone.
+    QVERIFY(w.text_input->toPlainText().isEmpty());
+
+    // A second edit finds the file: the template is not written again.
+    test->while_editing = [](const QString& file) {
+        QFile edited(file);
+        QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("Taux = 5,5%\nG[a]=a*2\n");
+    };
+    click(w.edit_button);
+    QCOMPARE(read_file(test->dir(), QStringLiteral("VARIABLES.TXT")),
+             QByteArray("Taux = 5,5%\nG[a]=a*2\n"));
+    QCOMPARE(entries(w.variable_combobox), QStringList{QStringLiteral("Taux")});
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("G[a]"));
+}
+
+void StartupTest::edit_action_stops_when_the_definitions_break() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    test->while_editing = [](const QString& file) {
+        QFile edited(file);
+        QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("A=1=2\nF[x]=x\n");
+    };
+    click(w.edit_button);
+    QCOMPARE(test->desktop->editor_runs.size(), 1);
+    QCOMPARE(entries(w.function_combobox).size(), 3);  // the built-ins, as at start
+    QCOMPARE(w.variable_combobox->count(), 0);
+    QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w.topmost_checkbutton->isChecked());
+    QVERIFY(w.root->isVisible());
+}
+
+void StartupTest::edit_action_restores_on_top_only_when_ticked() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.topmost_checkbutton);
+    click(w.edit_button);
+    QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
+    QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    click(w.view_log_button);
+    QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void StartupTest::view_log_opens_the_log_without_creating_it() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.view_log_button);
+    QCOMPARE(test->desktop->editor_runs.size(), 1);
+    QCOMPARE(test->desktop->editor_runs[0].last(),
+             test->dir().filePath(QStringLiteral("JOURNALISATION.TXT")));
+    QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
+    QVERIFY(!QFileInfo::exists(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
+    QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(w.root->isVisible());
+}
+
+void StartupTest::clear_log_creates_an_empty_log() {
+    auto test = open_window();
+    click(test->window->clear_log_button);
+    QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))).isFile());
+    QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")), QByteArray());
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

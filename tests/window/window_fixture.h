@@ -1,0 +1,116 @@
+#pragma once
+
+#include "window/main_window.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace velmora::testing {
+
+// What the window asked of the desktop instead of starting programs.
+struct DesktopRecord {
+    QList<QStringList> editor_runs;  // program followed by its arguments
+    QList<bool> on_top_during_runs;
+    QList<QUrl> opened;
+};
+
+// A started main window over its own empty temporary directory; the desktop seams record
+// instead of starting an editor or a browser.
+struct TestWindow {
+    QTemporaryDir directory;
+    std::shared_ptr<DesktopRecord> desktop = std::make_shared<DesktopRecord>();
+    std::unique_ptr<MainWindow> window;
+    // Runs while the "editor" is open, e.g. to edit the file as a user would.
+    std::function<void(const QString& file)> while_editing;
+
+    QDir dir() const { return QDir(directory.path()); }
+};
+
+inline void write_file(const QDir& dir, const QString& name, const QByteArray& content) {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+inline QByteArray read_file(const QDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// `prepare` fills the working directory before start-up.
+inline std::unique_ptr<TestWindow> open_window(
+    const std::function<void(const QDir&)>& prepare = {}) {
+    auto test = std::make_unique<TestWindow>();
+    if (prepare) prepare(test->dir());
+    TestWindow* raw = test.get();
+    DesktopLaunchers launchers{
+        .run_and_wait =
+            [raw](const QString& program, const QStringList& arguments) {
+                raw->desktop->editor_runs.append(QStringList{program} + arguments);
+                raw->desktop->on_top_during_runs.append(
+                    raw->window->root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                if (raw->while_editing && !arguments.isEmpty())
+                    raw->while_editing(arguments.last());
+            },
+        .open_url = [raw](const QUrl& address) { raw->desktop->opened.append(address); },
+    };
+    test->window = start_main_window(test->dir(), launchers);
+    test->window->root->show();
+    return test;
+}
+
+inline void click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Clicks the box's indicator, where a user would.
+inline void click(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+}
+
+// Replaces the formula box's content as a paste would, without key presses.
+inline void set_formula(MainWindow& window, const QString& text) {
+    window.text_input->setPlainText(text);
+    window.text_input->moveCursor(QTextCursor::End);
+}
+
+inline void evaluate(MainWindow& window, const QString& formula) {
+    set_formula(window, formula);
+    click(window.eval_button);
+}
+
+inline QString result_text(const MainWindow& window) {
+    return window.result_label.text;
+}
+
+inline QStringList entries(const QComboBox* picker) {
+    QStringList list;
+    for (int i = 0; i < picker->count(); ++i) list.append(picker->itemText(i));
+    return list;
+}
+
+inline QString code_points(const QString& text) {
+    QStringList points;
+    for (char32_t c : text.toUcs4()) points.append(QString::number(c, 16));
+    return points.join(u' ');
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,497 @@
+#include "window/main_window.h"
+
+#include "engine/display.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
+#include "files/definitions_file.h"
+#include "files/log_file.h"
+#include "files/memory_file.h"
+#include "files/working_files_in.h"
+#include "window/event_hook.h"
+#include "window/window_texts.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+constexpr QSize initial_size{680, 530};
+constexpr int formula_columns = 80;
+constexpr int formula_lines = 5;
+constexpr int function_picker_columns = 50;
+constexpr int variable_picker_columns = 30;
+constexpr int slot_label_columns = 10;
+
+// Widths given in characters are counted in the width of "0" in the widget's font.
+int columns_width(const QWidget* widget, int columns) {
+    return columns * widget->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
+QPushButton* make_button(const QString& text, const QString& accessible_name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(accessible_name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* make_button(const QString& text, QWidget* parent) {
+    return make_button(text, text, parent);
+}
+
+QCheckBox* make_option(const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setAccessibleName(text);
+    box->setChecked(true);
+    return box;
+}
+
+QComboBox* make_picker(const QString& accessible_name, int columns, QWidget* parent) {
+    auto* picker = new QComboBox(parent);
+    picker->setEditable(false);
+    picker->setAccessibleName(accessible_name);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(columns);
+    // The pickers prefer their width in characters but give way to the window's width.
+    picker->setMinimumWidth(columns_width(picker, 8));
+    picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return picker;
+}
+
+// A row of buttons: 5 px around each, 5 px more above and below the row.
+QWidget* make_button_row(std::initializer_list<QPushButton*> buttons, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(5, 10, 5, 10);
+    layout->setSpacing(10);
+    for (QPushButton* button : buttons) layout->addWidget(button);
+    return row;
+}
+
+void enable_all(const std::array<QPushButton*, memory_buttons_count>& buttons, bool enabled) {
+    for (QPushButton* button : buttons) button->setEnabled(enabled);
+}
+
+void apply_button_change(QPushButton* button, ButtonChange change) {
+    if (change != ButtonChange::leave) button->setEnabled(change == ButtonChange::enable);
+}
+
+void set_always_on_top(MainWindow& window, bool on) {
+    QWidget* root = window.root.get();
+    if (root->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const bool visible = root->isVisible();
+    root->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window's flags hides it.
+    if (visible) root->show();
+}
+
+void open_in_editor(MainWindow& window, const QString& file_name) {
+    const EditorCommand command = editor_command(window.directory.filePath(file_name));
+    window.launchers.run_and_wait(command.program, command.arguments);
+}
+
+// Inserts at the formula box's insertion cursor, whether or not the box has the focus,
+// leaving any selection in place and the cursor after the new text.
+void insert_in_formula(MainWindow& window, const QString& text) {
+    QTextCursor cursor = window.text_input->textCursor();
+    cursor.clearSelection();
+    cursor.insertText(text, QTextCharFormat());
+    window.text_input->setTextCursor(cursor);
+}
+
+void fill_picker(QComboBox* picker, const QStringList& entries) {
+    if (entries.isEmpty()) {
+        // With no entries the picker keeps showing what it showed.
+        const QString shown =
+            picker->currentIndex() >= 0 ? picker->currentText() : picker->placeholderText();
+        picker->clear();
+        picker->setPlaceholderText(shown);
+        return;
+    }
+    picker->clear();
+    picker->addItems(entries);
+    picker->setCurrentIndex(0);
+}
+
+void show_slot(MainWindow& window, int slot, const std::optional<QString>& text) {
+    window.recall_buttons[slot - 1]->setEnabled(text.has_value());
+    window.memory_labels[slot - 1]->setText(text.value_or(window_texts::empty_slot));
+}
+
+// Elements 1 to 8: the formula box, the options, the two rows of buttons around the
+// result line, the edit button and the pickers.
+void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
+    QWidget* root = window.root.get();
+
+    window.text_input_label = new QLabel(window_texts::formula_label, root);
+    upper->addWidget(window.text_input_label, 0, Qt::AlignHCenter);
+
+    window.text_input = new QPlainTextEdit(root);
+    QPlainTextEdit* box = window.text_input;
+    box->setAccessibleName(window_texts::formula_box);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+    const int frame =
+        2 * box->frameWidth() + 2 * static_cast<int>(box->document()->documentMargin());
+    box->setFixedHeight(formula_lines * box->fontMetrics().lineSpacing() + frame);
+    box->setMaximumWidth(columns_width(box, formula_columns) + frame);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    watch_events(box, [&window](QEvent& event) {
+        const bool typed = event.type() == QEvent::KeyPress ||
+                           (event.type() == QEvent::InputMethod &&
+                            !static_cast<QInputMethodEvent&>(event).commitString().isEmpty());
+        if (typed) clear_result_on_change(window);
+    });
+    upper->addWidget(box);
+
+    auto* radio_frame = new QWidget(root);
+    auto* options = new QHBoxLayout(radio_frame);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(4);
+    // With a large font the row gives way rather than widening the window past 680 pixels.
+    radio_frame->setMinimumWidth(1);
+    window.two_decimals_radio = make_option(window_texts::two_decimals, radio_frame);
+    window.thousand_separator_radio = make_option(window_texts::thousand_separator, radio_frame);
+    window.topmost_checkbutton = make_option(window_texts::stay_on_top, radio_frame);
+    window.log_checkbutton = make_option(window_texts::enable_logging, radio_frame);
+    for (QCheckBox* box_option : {window.two_decimals_radio, window.thousand_separator_radio,
+                                  window.topmost_checkbutton, window.log_checkbutton})
+        options->addWidget(box_option);
+    QObject::connect(window.two_decimals_radio, &QCheckBox::toggled, root,
+                     [&window] { update_display(window); });
+    QObject::connect(window.thousand_separator_radio, &QCheckBox::toggled, root,
+                     [&window] { update_display(window); });
+    QObject::connect(window.topmost_checkbutton, &QCheckBox::toggled, root,
+                     [&window] { toggle_topmost(window); });
+    upper->addWidget(radio_frame, 0, Qt::AlignHCenter);
+
+    window.eval_button = make_button(window_texts::evaluate, root);
+    window.reuse_button = make_button(window_texts::reuse_result, root);
+    window.insert_result_button = make_button(window_texts::insert_last_result, root);
+    window.insert_result_button->setEnabled(false);
+    window.raz_button = make_button(window_texts::clear_formula, root);
+    QObject::connect(window.eval_button, &QPushButton::clicked, root,
+                     [&window] { evaluate_formula(window); });
+    QObject::connect(window.reuse_button, &QPushButton::clicked, root,
+                     [&window] { reuse_result(window); });
+    QObject::connect(window.insert_result_button, &QPushButton::clicked, root,
+                     [&window] { insert_last_result(window); });
+    QObject::connect(window.raz_button, &QPushButton::clicked, root,
+                     [&window] { clear_formula(window); });
+    upper->addWidget(make_button_row({window.eval_button, window.reuse_button,
+                                      window.insert_result_button, window.raz_button},
+                                     root),
+                     0, Qt::AlignHCenter);
+
+    window.result_label = create_result_line(root);
+    window.result_label.view->setAccessibleName(window_texts::result_line);
+    upper->addWidget(window.result_label.view);
+
+    window.copy_button = make_button(window_texts::copy_result, root);
+    window.copy_button->setEnabled(false);
+    window.clear_log_button = make_button(window_texts::clear_log, root);
+    window.view_log_button = make_button(window_texts::view_log, root);
+    QObject::connect(window.copy_button, &QPushButton::clicked, root,
+                     [&window] { copy_to_clipboard(window); });
+    QObject::connect(window.clear_log_button, &QPushButton::clicked, root,
+                     [&window] { clear_log_file(window); });
+    QObject::connect(window.view_log_button, &QPushButton::clicked, root,
+                     [&window] { view_log(window); });
+    upper->addWidget(
+        make_button_row({window.copy_button, window.clear_log_button, window.view_log_button},
+                        root),
+        0, Qt::AlignHCenter);
+
+    window.edit_button = make_button(window_texts::edit_definitions, root);
+    QObject::connect(window.edit_button, &QPushButton::clicked, root,
+                     [&window] { edit_variables(window); });
+    upper->addWidget(window.edit_button, 0, Qt::AlignHCenter);
+
+    auto* combobox_frame = new QWidget(root);
+    auto* pickers = new QHBoxLayout(combobox_frame);
+    pickers->setContentsMargins(10, 10, 10, 10);
+    pickers->setSpacing(10);
+    window.function_label = new QLabel(window_texts::functions, combobox_frame);
+    window.function_combobox =
+        make_picker(window_texts::functions, function_picker_columns, combobox_frame);
+    window.variable_label = new QLabel(window_texts::variables, combobox_frame);
+    window.variable_combobox =
+        make_picker(window_texts::variables, variable_picker_columns, combobox_frame);
+    pickers->addWidget(window.function_label);
+    pickers->addWidget(window.function_combobox, function_picker_columns);
+    pickers->addWidget(window.variable_label);
+    pickers->addWidget(window.variable_combobox, variable_picker_columns);
+    upper->addWidget(combobox_frame);
+}
+
+// Elements 9 to 11: the save buttons, and the recall buttons with the slot labels.
+void create_memory_area(MainWindow& window, QHBoxLayout* lower) {
+    QWidget* root = window.root.get();
+
+    window.memo_label = new QLabel(window_texts::memory, root);
+    lower->addSpacing(10);
+    lower->addWidget(window.memo_label, 0, Qt::AlignVCenter);
+    lower->addSpacing(10);
+
+    auto* memo_frame = new QVBoxLayout;
+    memo_frame->setSpacing(10);
+    auto* recall_frame = new QVBoxLayout;
+    recall_frame->setSpacing(10);
+    for (int slot = 1; slot <= memory_buttons_count; ++slot) {
+        QPushButton* save = make_button(window_texts::save_button(slot),
+                                        window_texts::save_button_name(slot), root);
+        save->setEnabled(false);
+        QObject::connect(save, &QPushButton::clicked, root,
+                         [&window, slot] { save_result_to_memory(window, slot); });
+        window.memo_buttons[slot - 1] = save;
+        memo_frame->addWidget(save);
+
+        QPushButton* recall = make_button(window_texts::recall_button(slot),
+                                          window_texts::recall_button_name(slot), root);
+        recall->setEnabled(false);
+        QObject::connect(recall, &QPushButton::clicked, root,
+                         [&window, slot] { recall_memory_slot(window, slot); });
+        window.recall_buttons[slot - 1] = recall;
+
+        auto* label = new QLabel(window_texts::empty_slot, root);
+        label->setAccessibleName(window_texts::slot_label_name(slot));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setFixedWidth(columns_width(label, slot_label_columns));
+        window.memory_labels[slot - 1] = label;
+
+        auto* row_frame = new QHBoxLayout;
+        row_frame->setSpacing(10);
+        row_frame->addWidget(recall);
+        row_frame->addWidget(label);
+        row_frame->addStretch(1);
+        recall_frame->addLayout(row_frame);
+    }
+    lower->addLayout(memo_frame);
+    lower->addSpacing(20);
+    lower->addLayout(recall_frame);
+    lower->addSpacing(10);
+}
+
+// Elements 12 and 13.
+void create_memory_clearing_and_link(MainWindow& window, QHBoxLayout* lower) {
+    QWidget* root = window.root.get();
+    window.raz_memory_button = make_button(window_texts::clear_memory, root);
+    QObject::connect(window.raz_memory_button, &QPushButton::clicked, root,
+                     [&window] { clear_memory_slots(window); });
+    lower->addWidget(window.raz_memory_button, 0, Qt::AlignVCenter);
+    lower->addStretch(1);
+
+    window.link_label = new QLabel(window_texts::information_link, root);
+    window.link_label->setAccessibleName(window_texts::information_link);
+    window.link_label->setTextFormat(Qt::PlainText);
+    window.link_label->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+    window.link_label->setCursor(Qt::PointingHandCursor);
+    watch_events(window.link_label, [&window](QEvent& event) {
+        if (event.type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent&>(event).button() == Qt::LeftButton)
+            open_link(window);
+    });
+    lower->addWidget(window.link_label, 0, Qt::AlignRight | Qt::AlignBottom);
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaunchers launchers) {
+    auto window = std::make_unique<MainWindow>();
+    window->directory = directory;
+    window->files = working_files_in(directory);
+    window->launchers = std::move(launchers);
+
+    window->root = std::make_unique<QWidget>();
+    window->root->setWindowTitle(window_texts::window_title());
+    window->root->resize(initial_size);
+    auto* layout = new QVBoxLayout(window->root.get());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(0);
+    auto* upper = new QVBoxLayout;
+    upper->setSpacing(0);
+    layout->addLayout(upper);
+    create_upper_area(*window, upper);
+
+    update_function_list(*window);
+    update_variable_list(*window);
+    MainWindow* w = window.get();
+    QObject::connect(window->function_combobox, &QComboBox::activated, window->root.get(),
+                     [w](int index) { on_function_select(*w, index); });
+    QObject::connect(window->variable_combobox, &QComboBox::activated, window->root.get(),
+                     [w](int index) { on_variable_select(*w, index); });
+
+    auto* lower = new QHBoxLayout;
+    layout->addLayout(lower, 1);
+    create_memory_area(*window, lower);
+    initialize_memory_slots(*window);
+
+    create_memory_clearing_and_link(*window, lower);
+    follow_formula_marks(window->marks, window->text_input, error_mark_style());
+
+    toggle_topmost(*window);
+    return window;
+}
+
+QString formula_box_text(const MainWindow& window) {
+    QString text = window.text_input->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void evaluate_formula(MainWindow& window) {
+    const EvaluationOptions options{
+        .display = {.use_two_decimals = window.two_decimals_radio->isChecked(),
+                    .use_thousand_separator = window.thousand_separator_radio->isChecked()},
+        .logging = window.log_checkbutton->isChecked(),
+    };
+    apply_outcome(
+        window, evaluate_expression(formula_box_text(window), options, window.state, window.files));
+}
+
+void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome) {
+    if (outcome.marks) apply_error_marks(window.marks, *outcome.marks);
+    show_result(window.result_label, outcome.result_line, outcome.colour);
+    apply_button_change(window.copy_button, outcome.copy_button);
+    for (QPushButton* button : window.memo_buttons)
+        apply_button_change(button, outcome.memo_buttons);
+    if (outcome.refresh_insert_button) update_insert_button_state(window);
+}
+
+void clear_result_on_change(MainWindow& window) {
+    empty_result(window.result_label);
+    window.copy_button->setEnabled(false);
+    enable_all(window.memo_buttons, false);
+}
+
+void reuse_result(MainWindow& window) {
+    const QString formula = formula_box_text(window).trimmed();
+    if (formula.isEmpty()) {
+        show_result(window.result_label, messages::empty_formula, Colour::red);
+        return;
+    }
+    remove_error_marks(window.marks);
+    window.text_input->setPlainText(u'(' + formula + u')');
+    window.text_input->moveCursor(QTextCursor::End);
+}
+
+void insert_last_result(MainWindow& window) {
+    if (!window.state.last_valid_result) return;
+    if (Expected<QString> text = canonical_text(*window.state.last_valid_result))
+        insert_in_formula(window, *text);
+}
+
+void update_insert_button_state(MainWindow& window) {
+    window.insert_result_button->setEnabled(window.state.last_valid_result.has_value());
+}
+
+void clear_formula(MainWindow& window) {
+    remove_error_marks(window.marks);
+    window.text_input->clear();
+    empty_result(window.result_label);
+    window.copy_button->setEnabled(false);
+}
+
+void update_display(MainWindow& window) {
+    if (!window.state.result_stored) return;
+    const DisplaySettings settings{
+        .use_two_decimals = window.two_decimals_radio->isChecked(),
+        .use_thousand_separator = window.thousand_separator_radio->isChecked(),
+    };
+    if (Expected<QString> shown = format_result(*window.state.result_stored, settings))
+        show_result(window.result_label, messages::result_prefix + *shown,
+                    window.result_label.colour);
+}
+
+void copy_to_clipboard(MainWindow& window) {
+    if (std::optional<QString> text = clipboard_text(window.result_label.text))
+        QGuiApplication::clipboard()->setText(*text);
+}
+
+void toggle_topmost(MainWindow& window) {
+    set_always_on_top(window, window.topmost_checkbutton->isChecked());
+}
+
+void update_function_list(MainWindow& window) {
+    fill_picker(window.function_combobox, load_functions_from_file(window.directory));
+}
+
+void update_variable_list(MainWindow& window) {
+    fill_picker(window.variable_combobox, load_variables_from_file(window.directory));
+}
+
+void refresh_comboboxes(MainWindow& window) {
+    update_function_list(window);
+    update_variable_list(window);
+}
+
+void on_function_select(MainWindow& window, int index) {
+    empty_result(window.result_label);
+    if (index >= 0) insert_in_formula(window, window.function_combobox->itemText(index));
+}
+
+void on_variable_select(MainWindow& window, int index) {
+    empty_result(window.result_label);
+    if (index >= 0) insert_in_formula(window, window.variable_combobox->itemText(index));
+}
+
+void edit_variables(MainWindow& window) {
+    set_always_on_top(window, false);
+    if (!write_definitions_template(window.directory)) return;
+    open_in_editor(window, definitions_file_name);
+    if (!load_variables_and_functions(window.directory)) return;
+    refresh_comboboxes(window);
+    if (window.topmost_checkbutton->isChecked()) set_always_on_top(window, true);
+}
+
+void view_log(MainWindow& window) {
+    set_always_on_top(window, false);
+    open_in_editor(window, log_file_name);
+    toggle_topmost(window);
+}
+
+void clear_log_file(MainWindow& window) {
+    (void)clear_log(window.directory);
+}
+
+void initialize_memory_slots(MainWindow& window) {
+    const MemorySlots contents = initialize_memory_buttons(window.directory);
+    for (int slot = 1; slot <= memory_buttons_count; ++slot)
+        show_slot(window, slot, contents[static_cast<std::size_t>(slot - 1)]);
+}
+
+void save_result_to_memory(MainWindow& window, int slot) {
+    if (!window.state.result_stored) return;
+    Expected<QString> saved = save_to_memory(window.directory, slot, *window.state.result_stored);
+    if (!saved) return;
+    show_slot(window, slot, *saved);
+    refresh_comboboxes(window);
+}
+
+void recall_memory_slot(MainWindow& window, int slot) {
+    empty_result(window.result_label);
+    if (std::optional<QString> text = recall_from_memory(window.directory, slot))
+        insert_in_formula(window, *text);
+}
+
+void clear_memory_slots(MainWindow& window) {
+    if (!clear_memory(window.directory)) return;
+    for (int slot = 1; slot <= memory_buttons_count; ++slot) show_slot(window, slot, std::nullopt);
+}
+
+void open_link(MainWindow& window) {
+    window.launchers.open_url(window_texts::information_page());
+}
+
+}  // namespace velmora

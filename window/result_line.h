@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/outcome.h"
+
+#include <QString>
+
+class QTextEdit;
+class QWidget;
+
+namespace velmora {
+
+// The framed result line. It shows its whole text, wrapped at word boundaries or, for a
+// long run such as a 401-digit number, anywhere, growing up to a few lines and scrolling
+// beyond, so a long text never widens the window or hides its start.
+struct ResultLine {
+    QTextEdit* view = nullptr;
+    QString text;  // exactly as shown; what "Copier le résultat" reads
+    Colour colour = Colour::black;
+};
+
+ResultLine create_result_line(QWidget* parent);
+
+void show_result(ResultLine& line, const QString& text, Colour colour);
+
+// Empties the line; its colour stays for the next text.
+void empty_result(ResultLine& line);
+
+}  // namespace velmora

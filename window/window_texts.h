@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Every French text the window shows, in one place so they can be read together.
+namespace velmora::window_texts {
+
+inline const QString appli = QStringLiteral("Velmora");
+inline const QString version = QStringLiteral("v1.1beta du 26/10/2024");
+inline QString window_title() {
+    return appli + u' ' + version;
+}
+
+inline const QString formula_label = QStringLiteral("Formule de calcul :");
+inline const QString formula_box = QStringLiteral("Formule de calcul");
+inline const QString result_line = QStringLiteral("Ligne de résultat");
+
+inline const QString two_decimals = QStringLiteral("Deux décimales");
+inline const QString thousand_separator = QStringLiteral("Séparateur de milliers");
+inline const QString stay_on_top = QStringLiteral("Afficher l'appli en premier plan");
+inline const QString enable_logging = QStringLiteral("Journalisation des calculs");
+
+inline const QString evaluate = QStringLiteral("Evaluer");
+inline const QString reuse_result = QStringLiteral("Réutiliser le résultat()");
+inline const QString insert_last_result = QStringLiteral("Insérer le dernier résultat");
+inline const QString clear_formula = QStringLiteral("RAZ formule");
+inline const QString copy_result = QStringLiteral("Copier le résultat");
+inline const QString clear_log = QStringLiteral("Effacer le journal");
+inline const QString view_log = QStringLiteral("Afficher le journal");
+inline const QString edit_definitions =
+    QStringLiteral("Éditer les variables et fonctions personnalisées");
+
+inline const QString functions = QStringLiteral("Fonctions");
+inline const QString variables = QStringLiteral("Variables");
+
+inline const QString memory = QStringLiteral("Mémoire :");
+inline const QString empty_slot = QStringLiteral("(Vide)");
+inline const QString clear_memory = QStringLiteral("RAZ M");
+inline QString save_button(int slot) {
+    return QStringLiteral("M%1").arg(slot);
+}
+inline QString recall_button(int slot) {
+    return QStringLiteral("RM%1").arg(slot);
+}
+inline QString save_button_name(int slot) {
+    return QStringLiteral("Enregistrer le résultat dans la mémoire %1").arg(slot);
+}
+inline QString recall_button_name(int slot) {
+    return QStringLiteral("Insérer la mémoire %1").arg(slot);
+}
+inline QString slot_label_name(int slot) {
+    return QStringLiteral("Contenu de la mémoire %1").arg(slot);
+}
+
+// The information site: its host name is shared by the link's text and its address.
+inline const QString information_host = QStringLiteral("velmora.example");
+inline const QString information_link = QStringLiteral("Plus d'infos sur ") + information_host;
+inline QUrl information_page() {
+    return QUrl(QStringLiteral("https://") + information_host + QStringLiteral("/?page_id=12617"));
+}
+
+}  // namespace velmora::window_texts
