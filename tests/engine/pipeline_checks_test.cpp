@@ -169,5 +169,30 @@ TEST(PipelineChecks, CheckAndRewriteStagesDecideTheOutcome) {
     }
 }
 
+// Zero denominators are searched in the working text, after the variables are replaced, so
+// the marks may fall on other characters of the typed formula.
+TEST(PipelineChecks, DivisionMarksCountCharactersOfTheWorkingText) {
+    const WorkingFiles with_variables{
+        .load_definitions =
+            [] {
+                Expected<Definitions> definitions = no_working_files().load_definitions();
+                definitions->variables = {{QStringLiteral("Rien"), QStringLiteral("0")},
+                                          {QStringLiteral("Taux"), QStringLiteral("20%")}};
+                return definitions;
+            },
+        .append_log = no_working_files().append_log,
+    };
+    const Row rows[] = {
+        division(u"Rien+1/Rien", {{4, 5}}),  // working text 0+1/0
+        division(u"Taux/Rien", {{4, 5}}),    // working text 0.2/0: "2/0" is the match
+        success(u"Taux*50%", u"0.1"),
+    };
+    for (const Row& row : rows) {
+        EngineState state;
+        expect_outcome(row,
+                       evaluate_expression(row.formula, canonical_display, state, with_variables));
+    }
+}
+
 }  // namespace
 }  // namespace velmora
