@@ -18,11 +18,22 @@ struct DoublePair {
     double b;
 };
 
+long bit_length(const mpz_class& z) {
+    return static_cast<long>(mpz_sizeinbase(z.get_mpz_t(), 2));
+}
+
+// to_double, without the rounding machinery for the whole numbers a double holds exactly.
+Expected<double> as_double(const Number& n) {
+    if (!n.is_whole()) return n.dbl();
+    if (bit_length(n.whole()) <= std::numeric_limits<double>::digits) return n.whole().get_d();
+    return whole_to_double(n.whole());
+}
+
 // Left operand converted before the right one, so the first overflow is the left one's.
 Expected<DoublePair> to_doubles(const Number& a, const Number& b) {
-    auto x = to_double(a);
+    auto x = as_double(a);
     if (!x) return std::unexpected(x.error());
-    auto y = to_double(b);
+    auto y = as_double(b);
     if (!y) return std::unexpected(y.error());
     return DoublePair{*x, *y};
 }
@@ -34,10 +45,6 @@ std::unexpected<Failure> whole_too_long() {
 Expected<Number> checked_whole(mpz_class&& whole) {
     if (!fits_whole_digits(whole)) return whole_too_long();
     return Number(std::move(whole));
-}
-
-long bit_length(const mpz_class& z) {
-    return static_cast<long>(mpz_sizeinbase(z.get_mpz_t(), 2));
 }
 
 // 10**max_whole_digits, the first whole number that is too long.
@@ -235,7 +242,7 @@ Number absolute_value(const Number& a) {
 }
 
 Expected<Number> square_root(const Number& a) {
-    auto x = to_double(a);
+    auto x = as_double(a);
     if (!x) return std::unexpected(x.error());
     if (*x < 0.0) return fail(FailureKind::domain, messages::sqrt_of_negative);
     return std::sqrt(*x);

@@ -3,6 +3,7 @@
 #include "engine/arithmetic.h"
 #include "engine/messages.h"
 #include "engine/syntax_tree.h"
+#include "engine/tokenizer.h"
 
 #include <string>
 #include <vector>
@@ -32,65 +33,84 @@ Expected<Number> apply_binary(NodeKind kind, const Number& a, const Number& b) {
     }
 }
 
-QString text_of(const detail::SyntaxTree& tree, const Node& node) {
-    return QString::fromUcs4(tree.text.data() + node.token.start,
-                             node.token.end - node.token.start);
+QString text_of(std::u32string_view text, const Node& node) {
+    return QString::fromUcs4(text.data() + node.start, node.end - node.start);
 }
 
-// Computes the nodes in order on a stack of values; the first failure ends the work.
-Expected<Number> compute(const detail::SyntaxTree& tree) {
+// Computes the nodes as they come on a stack of values.
+struct Computation {
+    std::u32string_view text;
     std::vector<Number> values;
     std::string literal;
-    for (const Node& node : tree.nodes) {
-        switch (node.kind) {
-            case NodeKind::whole_literal: {
-                detail::copy_ascii(tree.text, node.token, literal);
-                auto value = read_whole_literal(literal);
-                if (!value) return value;
-                values.push_back(std::move(*value));
-                break;
+};
+
+void copy_ascii(std::u32string_view text, const Node& node, std::string& out) {
+    out.resize(static_cast<std::size_t>(node.end - node.start));
+    for (qsizetype i = node.start; i < node.end; ++i)
+        out[i - node.start] = static_cast<char>(text[i]);
+}
+
+Expected<void> replace_top(std::vector<Number>& values, Expected<Number>&& result) {
+    if (!result) return std::unexpected(result.error());
+    values.back() = std::move(*result);
+    return {};
+}
+
+Expected<void> compute(Computation& c, const Node& node) {
+    std::vector<Number>& values = c.values;
+    switch (node.kind) {
+        case NodeKind::whole_literal: {
+            copy_ascii(c.text, node, c.literal);
+            auto value = read_whole_literal(c.literal);
+            if (!value) return std::unexpected(value.error());
+            values.push_back(std::move(*value));
+            return {};
+        }
+        case NodeKind::double_literal:
+            copy_ascii(c.text, node, c.literal);
+            values.emplace_back(read_double_literal(c.literal));
+            return {};
+        case NodeKind::name:
+            return fail(FailureKind::unknown_name, messages::unknown_name(text_of(c.text, node)));
+        case NodeKind::negate:
+            values.back() = negate(values.back());
+            return {};
+        case NodeKind::absolute_value:
+        case NodeKind::square_root:
+            // The arguments are computed first, as for any call.
+            if (node.argument_count != 1)
+                return fail(FailureKind::argument_count,
+                            messages::argument_count(text_of(c.text, node)));
+            if (node.kind == NodeKind::absolute_value) {
+                values.back() = absolute_value(values.back());
+                return {};
             }
-            case NodeKind::double_literal:
-                detail::copy_ascii(tree.text, node.token, literal);
-                values.emplace_back(read_double_literal(literal));
-                break;
-            case NodeKind::name:
-                return fail(FailureKind::unknown_name, messages::unknown_name(text_of(tree, node)));
-            case NodeKind::negate:
-                values.back() = negate(values.back());
-                break;
-            case NodeKind::absolute_value:
-            case NodeKind::square_root: {
-                if (node.argument_count != 1)
-                    return fail(FailureKind::argument_count,
-                                messages::argument_count(text_of(tree, node)));
-                if (node.kind == NodeKind::absolute_value) {
-                    values.back() = absolute_value(values.back());
-                } else {
-                    auto root = square_root(values.back());
-                    if (!root) return root;
-                    values.back() = std::move(*root);
-                }
-                break;
-            }
-            default: {
-                auto result = apply_binary(node.kind, values[values.size() - 2], values.back());
-                if (!result) return result;
-                values.pop_back();
-                values.back() = std::move(*result);
-                break;
-            }
+            return replace_top(values, square_root(values.back()));
+        default: {
+            auto result = apply_binary(node.kind, values[values.size() - 2], values.back());
+            values.pop_back();
+            return replace_top(values, std::move(result));
         }
     }
-    return std::move(values.back());
 }
 
 }  // namespace
 
 Expected<Number> evaluate(QStringView text) {
-    auto tree = detail::parse_expression(text);
-    if (!tree) return std::unexpected(tree.error());
-    return compute(*tree);
+    const std::u32string points = detail::decode_code_points(text);
+    // The whole text is checked before anything is computed: a syntax failure anywhere
+    // wins over any failure of the arithmetic.
+    if (auto checked =
+            detail::walk_syntax_tree(points, [](const Node&) -> Expected<void> { return {}; });
+        !checked)
+        return std::unexpected(checked.error());
+    Computation computation{points, {}, {}};
+    computation.values.reserve(16);
+    if (auto computed = detail::walk_syntax_tree(
+            points, [&](const Node& node) { return compute(computation, node); });
+        !computed)
+        return std::unexpected(computed.error());
+    return std::move(computation.values.back());
 }
 
 }  // namespace velmora

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/failure.h"
-#include "engine/tokenizer.h"
 
-#include <string>
-#include <vector>
+#include <QtGlobal>
+
+#include <functional>
+#include <string_view>
 
 namespace velmora::detail {
 
@@ -24,24 +25,24 @@ enum class NodeKind {
     square_root,
 };
 
-// One node of the tree; literals and names refer to their characters in the text, calls
-// carry the number of arguments written.
+// One node of the syntax tree. Literals, names and calls refer to their characters
+// [start, end) in the text; calls carry the number of arguments written.
 struct Node {
     NodeKind kind;
-    Token token;
     int argument_count = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
 };
 
-// The syntax tree in postfix order: every node comes after its operands, the left operand
-// before the right one, so computing the nodes in order computes left before right.
-struct SyntaxTree {
-    std::u32string text;
-    std::vector<Node> nodes;
-};
+using NodeReceiver = std::function<Expected<void>(const Node&)>;
 
-// Parses the whole text without recursion. Nesting of parentheses, calls, unary signs and
-// right-associated powers beyond max_nesting_depth is a syntax failure.
+// Parses the whole text (code points) without recursion and hands the nodes of its syntax
+// tree to `receive` in postfix order: every node after its operands, the left operand
+// before the right one, so that computing them in order computes left before right. The
+// first failure, of the syntax or of `receive`, ends the walk and is returned. Nesting of
+// parentheses, calls, unary signs and right-associated powers beyond max_nesting_depth is
+// a syntax failure.
 //   "1+2*3" -> 1 2 3 multiply add;  "-2**2" -> 2 2 power negate
-Expected<SyntaxTree> parse_expression(QStringView text);
+Expected<void> walk_syntax_tree(std::u32string_view text, const NodeReceiver& receive);
 
 }  // namespace velmora::detail

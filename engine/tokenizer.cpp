@@ -122,19 +122,20 @@ Token read_symbol(Tokenizer& t) {
 }  // namespace
 
 std::u32string decode_code_points(QStringView text) {
-    std::u32string points;
-    points.reserve(static_cast<std::size_t>(text.size()));
+    std::u32string points(static_cast<std::size_t>(text.size()), U'\0');
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
+    char32_t* out = points.data();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
-            points.push_back(QChar::surrogateToUcs4(unit, units[i + 1]));
+            *out++ = QChar::surrogateToUcs4(unit, units[i + 1]);
             ++i;
         } else {
-            points.push_back(unit);
+            *out++ = unit;
         }
     }
+    points.resize(static_cast<std::size_t>(out - points.data()));
     return points;
 }
 
@@ -165,10 +166,4 @@ QString token_text(std::u32string_view text, Token token, qsizetype limit) {
     if (length > limit) result.append(u'…');
     return result;
 }
-
-void copy_ascii(std::u32string_view text, Token token, std::string& out) {
-    out.clear();
-    for (qsizetype i = token.start; i < token.end; ++i) out.push_back(static_cast<char>(text[i]));
-}
-
 }  // namespace velmora::detail

@@ -54,7 +54,4 @@ Token read_token(Tokenizer& tokenizer);
 // messages stay readable whatever the input.
 QString token_text(std::u32string_view text, Token token, qsizetype limit);
 
-// The characters of a literal token, which are ASCII.
-void copy_ascii(std::u32string_view text, Token token, std::string& out);
-
 }  // namespace velmora::detail
