@@ -1,0 +1,371 @@
+#include "engine/functions.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/number_text.h"
+#include "tests/engine/hand_definitions.h"
+#include "tests/engine/shown_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace velmora {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::run;
+using testing::shown;
+using testing::template_definitions;
+
+// The template's tables plus the functions a row needs, given as "head=formula" pairs.
+Definitions template_with(std::initializer_list<std::pair<QString, FunctionDef>> functions) {
+    Definitions definitions = template_definitions();
+    for (const auto& [name, function] : functions) definitions.functions[name] = function;
+    return definitions;
+}
+
+QString error_line(const QString& message) {
+    return messages::error_prefix + message;
+}
+
+// What the evaluator says about a text: how a failure reads once the text reaches it.
+QString evaluator_says(QStringView text) {
+    Expected<Number> value = evaluate(text);
+    return value ? QString() : value.error().message;
+}
+
+struct Row {
+    const char16_t* formula;
+    QString line;
+    std::optional<FailureKind> kind = std::nullopt;
+};
+
+void expect_lines(const Definitions& definitions, std::initializer_list<Row> rows,
+                  bool defaults = false) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(shown(row.formula));
+        const EvaluationOutcome outcome = run(row.formula, definitions, defaults);
+        EXPECT_EQ(outcome.result_line, row.line) << shown(outcome.result_line);
+        EXPECT_EQ(outcome.failure_kind, row.kind);
+    }
+}
+
+TEST(UserFunctions, CallsOfTheTemplateAndBuiltIns) {
+    expect_lines(template_definitions(),
+                 {
+                     {u"FonctionB[3]", u"Résultat : 19"_s},
+                     {u"FonctionA[-3]", u"Résultat : -9"_s},
+                     {u"Calcul_TTC[100;TxTVA_TN]", u"Résultat : 120.0"_s},
+                     {u"Calcul_TTC[100;20%]", u"Résultat : 120.0"_s},
+                     {u"Calcul_TTC[100,5;0]", u"Résultat : 100.5"_s},
+                     {u"ABS[RC[16]-10]", u"Résultat : 6.0"_s},
+                     {u"RSP_FS[1000;2;100;10;100;0.2;0.25]", u"Résultat : 39.702233250620345"_s},
+                     {u"ABS[-3]^2", u"Résultat : 9"_s},
+                     {u"FonctionA[-3]^2", u"Résultat : -81"_s},
+                     {u"ABS[\n-1\n]", u"Résultat : 1"_s},
+                     {u"ABS[ \t-1 ]+RC[ 4 ]", u"Résultat : 3.0"_s},
+                     {u"2*(ABS[-1]+FonctionB[FonctionA[2]])", u"Résultat : 54"_s},
+                 });
+}
+
+TEST(UserFunctions, DisplayedWithTheDefaultOptions) {
+    expect_lines(template_definitions(),
+                 {
+                     {u"FonctionB[3]", u"Résultat : 19.0"_s},
+                     {u"RSP_FS[1000;2;100;10;100;0.2;0.25]", u"Résultat : 39.7"_s},
+                 },
+                 true);
+}
+
+TEST(UserFunctions, FailuresAndTheirFrames) {
+    expect_lines(
+        template_definitions(),
+        {
+            {u"RC[-4]", error_line(messages::in_function(u"RC") + messages::sqrt_of_negative),
+             FailureKind::domain},
+            {u"ABS[1;2]", error_line(messages::wrong_argument_count(u"ABS")),
+             FailureKind::function},
+            {u"Inconnue[1]", error_line(messages::undefined_function(u"Inconnue")),
+             FailureKind::function},
+            {u"abs[-3]", error_line(messages::undefined_function(u"abs")), FailureKind::function},
+            {u"2ABS[3]", error_line(messages::undefined_function(u"2ABS")), FailureKind::function},
+            {u"ABS[3]RC[4]", error_line(messages::undefined_function(u"3RC")),
+             FailureKind::function},
+            // After ABS[1] the text reads 1[2]: a call named 1.
+            {u"ABS[1][2]", error_line(messages::undefined_function(u"1")), FailureKind::function},
+            // The innermost call goes first, then the leftmost.
+            {u"Autre[Inconnue[1]]", error_line(messages::undefined_function(u"Inconnue")),
+             FailureKind::function},
+            {u"ABS[1]+Un[1]+Deux[2]", error_line(messages::undefined_function(u"Un")),
+             FailureKind::function},
+            // An argument's own failure carries no frame of the call.
+            {u"ABS[1/0]", error_line(messages::division_by_zero), FailureKind::division_by_zero},
+            {u"ABS[Inconnu]", error_line(messages::unknown_name(u"Inconnu")),
+             FailureKind::unknown_name},
+            // A call in the typed formula is expanded there, not inside the call around it.
+            {u"FonctionB[ABS[1/0]]", error_line(messages::division_by_zero),
+             FailureKind::division_by_zero},
+        });
+}
+
+TEST(UserFunctions, EmptyArgumentIsASyntaxFailureWithoutFrame) {
+    expect_lines(template_definitions(),
+                 {{u"ABS[]", error_line(evaluator_says(u"")), FailureKind::syntax}});
+}
+
+TEST(UserFunctions, FramesChainThroughNestedFunctions) {
+    const Definitions definitions = template_with({
+        {u"Inverse"_s, {{u"x"_s}, u"1/x"_s}},
+        {u"Appel"_s, {{u"y"_s}, u"Inverse[y]+1"_s}},
+        {u"Racine"_s, {{u"z"_s}, u"RC[z]"_s}},
+        {u"Cadre"_s, {{u"x"_s}, u"ABS[1/x]"_s}},
+    });
+    expect_lines(
+        definitions,
+        {
+            {u"Appel[0]",
+             error_line(messages::in_function(u"Appel") + messages::in_function(u"Inverse") +
+                        messages::division_by_zero),
+             FailureKind::division_by_zero},
+            {u"Racine[-1]",
+             error_line(messages::in_function(u"Racine") + messages::in_function(u"RC") +
+                        messages::sqrt_of_negative),
+             FailureKind::domain},
+            // The argument of ABS fails: no frame of ABS, the frame of Cadre.
+            {u"Cadre[0]", error_line(messages::in_function(u"Cadre") + messages::division_by_zero),
+             FailureKind::division_by_zero},
+            {u"Appel[4]", u"Résultat : 1.25"_s},
+        });
+}
+
+// Parameters are replaced as whole words, before the percent rewrite and the variables.
+TEST(UserFunctions, ParametersAreReplacedAsWholeWords) {
+    Definitions definitions = template_with({
+        {u"Part"_s, {{u"Base"_s, u"Taux"_s}, u"Base*Taux%"_s}},
+        {u"Reste"_s, {{u"x"_s}, u"x%2"_s}},
+        {u"Deux"_s, {{u"x"_s, u"x"_s}, u"x*10"_s}},
+        {u"Collé"_s, {{u"x"_s}, u"2x"_s}},
+        {u"Mot"_s, {{u"x"_s}, u"x+xy"_s}},
+        {u"Accent"_s, {{u"Ré"_s}, u"Rému+Ré"_s}},
+        {u"Virgule"_s, {{u"x,y"_s}, u"x,y*2"_s}},
+        {u"Ordre"_s, {{u"b"_s, u"a"_s}, u"a-b"_s}},
+        {u"Expo"_s, {{u"x"_s, u"e"_s}, u"x+e"_s}},
+        {u"Montant𝑥"_s, {{u"𝑥"_s}, u"𝑥*2+𝑥"_s}},
+    });
+    definitions.variables.push_back({u"Rému"_s, u"100"_s});
+    definitions.variables.push_back({u"xy"_s, u"1000"_s});
+    expect_lines(
+        definitions,
+        {
+            {u"Part[100;20]", u"Résultat : 20.0"_s},
+            {u"Reste[7]", u"Résultat : 0.072"_s},
+            {u"Deux[1;2]", u"Résultat : 20"_s},
+            {u"Collé[3]", error_line(messages::in_function(u"Collé") + evaluator_says(u"2x")),
+             FailureKind::syntax},
+            {u"Mot[1]", u"Résultat : 1001"_s},
+            {u"Accent[1]", u"Résultat : 101"_s},
+            {u"Virgule[3]", u"Résultat : 6"_s},
+            {u"Ordre[1;5]", u"Résultat : 4"_s},
+            // The e of the first argument's 1e-05 touches a digit: only the second e is one.
+            {u"Expo[0.00001;2]", u"Résultat : 2.00001"_s},
+            {u"Montant𝑥[3]", u"Résultat : 9"_s},
+        });
+}
+
+TEST(UserFunctions, NamesOfAnyScript) {
+    const Definitions definitions = template_with({
+        {u"Réduc_été"_s, {{u"montant"_s}, u"montant/2"_s}},
+        {u"Prix𝑥"_s, {{u"n"_s}, u"n+1"_s}},
+        {u"平方"_s, {{u"值"_s}, u"值**2"_s}},
+        {u"F٣"_s, {{u"x"_s}, u"x*3"_s}},
+    });
+    expect_lines(definitions,
+                 {
+                     {u"2+Réduc_été[10]", u"Résultat : 7.0"_s},
+                     {u"(Prix𝑥[1])", u"Résultat : 2"_s},
+                     {u"平方[3]-F٣[1]", u"Résultat : 6"_s},
+                     {u"𝑥Prix𝑥[1]", error_line(messages::undefined_function(u"𝑥Prix𝑥")),
+                      FailureKind::function},
+                 });
+}
+
+// Variables are replaced inside every formula, the built-ins included: a variable named a
+// turns the abs of ABS into 1bs.
+TEST(UserFunctions, VariableNameInsideABuiltInFormula) {
+    Definitions definitions = template_definitions();
+    definitions.variables.push_back({u"a"_s, u"1"_s});
+    expect_lines(
+        definitions,
+        {{u"ABS[-3]", error_line(messages::in_function(u"ABS") + evaluator_says(u"1bs(-3)")),
+          FailureKind::syntax}});
+}
+
+// A short variable name breaks the call's name before calls are expanded.
+TEST(UserFunctions, ShortVariableNameInsideACallName) {
+    Definitions definitions = template_definitions();
+    definitions.variables.push_back({u"C"_s, u"5"_s});
+    expect_lines(definitions,
+                 {{u"Calcul_TTC[100;0.2]", error_line(messages::undefined_function(u"5alcul_TT5")),
+                   FailureKind::function}});
+}
+
+int count_of(const QString& text, const QString& piece) {
+    return static_cast<int>(text.count(piece));
+}
+
+TEST(FunctionBounds, SelfRecursionIsCutAtTheDepthBound) {
+    const Definitions definitions = template_with({{u"F"_s, {{u"x"_s}, u"F[x]"_s}}});
+    const EvaluationOutcome outcome = run(u"F[1]", definitions);
+    EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
+    EXPECT_TRUE(outcome.result_line.startsWith(error_line(messages::in_function(u"F"))));
+    EXPECT_TRUE(
+        outcome.result_line.endsWith(messages::recursion_too_deep(u"F", max_function_depth)));
+    EXPECT_EQ(count_of(outcome.result_line, messages::in_function(u"F")), max_function_depth);
+}
+
+TEST(FunctionBounds, MutualAndBranchingRecursionEnd) {
+    const Definitions definitions = template_with({
+        {u"Pair"_s, {{u"x"_s}, u"Impair[x]"_s}},
+        {u"Impair"_s, {{u"x"_s}, u"Pair[x]+1"_s}},
+        {u"G"_s, {{u"x"_s}, u"G[x]+G[x]"_s}},
+    });
+    for (const char16_t* formula : {u"Pair[1]", u"G[1]"}) {
+        SCOPED_TRACE(shown(formula));
+        const EvaluationOutcome outcome = run(formula, definitions);
+        EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
+        EXPECT_EQ(count_of(outcome.result_line, u"Erreur dans la fonction "_s), max_function_depth)
+            << shown(outcome.result_line.left(200));
+    }
+}
+
+// Functions L0 to Ln, each calling the next: depth n + 1.
+Definitions chain_of(int length) {
+    Definitions definitions = template_definitions();
+    for (int level = 0; level + 1 < length; ++level)
+        definitions.functions[u"L"_s + QString::number(level)] = {
+            {u"x"_s}, u"L"_s + QString::number(level + 1) + u"[x]+1"_s};
+    definitions.functions[u"L"_s + QString::number(length - 1)] = {{u"x"_s}, u"x"_s};
+    return definitions;
+}
+
+TEST(FunctionBounds, DepthBoundIsExact) {
+    EXPECT_EQ(run(u"L0[0]", chain_of(max_function_depth)).result_line,
+              u"Résultat : "_s + QString::number(max_function_depth - 1));
+    const EvaluationOutcome deeper = run(u"L0[0]", chain_of(max_function_depth + 1));
+    EXPECT_EQ(deeper.failure_kind, FailureKind::recursion);
+    EXPECT_TRUE(deeper.result_line.endsWith(messages::recursion_too_deep(
+        u"L"_s + QString::number(max_function_depth), max_function_depth)))
+        << shown(deeper.result_line.right(120));
+}
+
+// W0 to W20, each calling the next twice: 2^21 calls, far more than allowed, none deep.
+TEST(FunctionBounds, CallCountIsBounded) {
+    Definitions definitions = template_definitions();
+    for (int level = 0; level < 20; ++level) {
+        const QString next = u"W"_s + QString::number(level + 1) + u"[x]"_s;
+        definitions.functions[u"W"_s + QString::number(level)] = {{u"x"_s}, next + u"+"_s + next};
+    }
+    definitions.functions[u"W20"_s] = {{u"x"_s}, u"x"_s};
+    EXPECT_EQ(run(u"W10[1]", definitions).result_line, u"Résultat : 1024"_s);
+
+    const EvaluationOutcome outcome = run(u"W0[1]", definitions);
+    EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
+    EXPECT_TRUE(
+        outcome.result_line.endsWith(messages::too_many_function_calls(max_function_evaluations)))
+        << shown(outcome.result_line.right(120));
+}
+
+// Long formulas called many times stop on the work bound before the call bound.
+TEST(FunctionBounds, FormulaWorkIsBounded) {
+    Definitions definitions = template_definitions();
+    const QString padding = u"+0*("_s + QString(2000, u'1') + u")"_s;
+    for (int level = 0; level < 14; ++level) {
+        const QString next = u"V"_s + QString::number(level + 1) + u"[x]"_s;
+        definitions.functions[u"V"_s + QString::number(level)] = {{u"x"_s},
+                                                                  next + u"+"_s + next + padding};
+    }
+    definitions.functions[u"V14"_s] = {{u"x"_s}, u"x"_s + padding};
+    const EvaluationOutcome outcome = run(u"V0[1]", definitions);
+    EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
+    EXPECT_TRUE(outcome.result_line.endsWith(messages::too_much_function_work(max_function_work)))
+        << shown(outcome.result_line.right(120));
+}
+
+// 101 copies of a whole number of 100,000 digits: past the working text size before the
+// formula is built.
+TEST(FunctionBounds, ParametersRefuseToGrowPastTheWorkingTextSize) {
+    const Definitions definitions = template_with({
+        {u"Grand"_s, {{u"x"_s}, u"10**99999"_s}},
+        {u"Copie"_s, {{u"x"_s}, u"x"_s + u"+x"_s.repeated(100)}},
+    });
+    expect_lines(definitions,
+                 {{u"Copie[Grand[1]]", error_line(messages::text_too_long(max_working_text_size)),
+                   FailureKind::overflow}});
+}
+
+// The expansion itself, without the pipeline around it.
+TEST(ResolveNestedFunctions, LeavesTextsWithoutCallsAlone) {
+    const Definitions definitions = template_definitions();
+    const Expected<ResolvedVariables> variables = resolve_variables({});
+    ASSERT_TRUE(variables.has_value());
+    const QString letters(1'000'000, u'é');
+    const QString digits(1'000'000, u'7');
+    for (const QString& text :
+         {u"([1])+ABS[-2]"_s, u"F[[1]]"_s, u"]ABS[-2]"_s, u"[]"_s, letters + u"]"_s,
+          u"["_s + digits + u"]"_s, letters + u"["_s + digits}) {
+        SCOPED_TRACE(shown(text.left(40)));
+        EvaluationBudget budget;
+        Expected<QString> expanded =
+            resolve_nested_functions(text, definitions.functions, *variables, budget);
+        ASSERT_TRUE(expanded.has_value()) << shown(expanded.error().message);
+        QString expected = text;
+        expected.replace(u"ABS[-2]"_s, u"2"_s);
+        EXPECT_EQ(*expanded, expected);
+    }
+}
+
+TEST(ResolveNestedFunctions, ALongRunOfLettersBeforeACallIsItsName) {
+    const Definitions definitions = template_definitions();
+    const Expected<ResolvedVariables> variables = resolve_variables({});
+    ASSERT_TRUE(variables.has_value());
+    EvaluationBudget budget;
+    const QString name = QString(1'000'000, u'a') + u"ABS"_s;
+    Expected<QString> expanded = resolve_nested_functions(
+        u"1+"_s + name + u"[-2]"_s, definitions.functions, *variables, budget);
+    ASSERT_FALSE(expanded.has_value());
+    EXPECT_EQ(expanded.error().message, messages::undefined_function(name));
+}
+
+// A megabyte of calls side by side: each is expanded once, until the call bound.
+TEST(ResolveNestedFunctions, ManyCallsInALongText) {
+    const Definitions definitions = template_definitions();
+    const Expected<ResolvedVariables> variables = resolve_variables({});
+    ASSERT_TRUE(variables.has_value());
+    QString calls;
+    for (int i = 0; i < 50'000; ++i) calls.append(u"+ABS[-1]");
+    EvaluationBudget budget;
+    Expected<QString> expanded =
+        resolve_nested_functions(calls, definitions.functions, *variables, budget);
+    ASSERT_TRUE(expanded.has_value());
+    EXPECT_EQ(*expanded, QString(u"+1"_s).repeated(50'000));
+
+    EvaluationBudget spent;
+    Expected<QString> refused =
+        resolve_nested_functions(calls.repeated(3), definitions.functions, *variables, spent);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().message, messages::too_many_function_calls(max_function_evaluations));
+}
+
+TEST(EvaluateFunction, EmptyParameterNameStandsNowhere) {
+    Functions functions;
+    functions[u"F"_s] = {{u""_s}, u"1+2"_s};
+    const Expected<ResolvedVariables> variables = resolve_variables({});
+    ASSERT_TRUE(variables.has_value());
+    EvaluationBudget budget;
+    Expected<Number> value = evaluate_function(u"F", {u"5"_s}, functions, *variables, budget);
+    ASSERT_TRUE(value.has_value()) << shown(value.error().message);
+    EXPECT_EQ(canonical_text(*value), u"3"_s);
+}
+
+}  // namespace
+}  // namespace velmora
