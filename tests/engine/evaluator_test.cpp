@@ -154,6 +154,26 @@ TEST(Evaluate, KeepsTheKindThroughEachOperator) {
     });
 }
 
+TEST(Evaluate, ConvertsWholeOperandsToTheNearestDouble) {
+    expect_values({
+        {u"2**53+1+0.0", D, "9007199254740992.0"},
+        {u"(2**53+3)*1.0", D, "9007199254740996.0"},
+        {u"0.5+(2**53-1)", D, "9007199254740991.5"},
+        {u"(2**1024-2**970-1)*1.0", D, "1.7976931348623157e308"},
+        {u"-(2**1024-2**970-1)/1.0", D, "-1.7976931348623157e308"},
+        {u"math.sqrt(2**1024-2**970-1)", D, "1.3407807929942596e154"},
+        {u"math.sqrt(2**54+4)", D, "134217728.0"},
+        {u"(2**1024-2**970-1)//1e308", D, "1.0"},
+    });
+    expect_failures({
+        {u"(2**1024-2**970)*1.0", FailureKind::overflow},
+        {u"1.0-(2**1024-2**970)", FailureKind::overflow},
+        {u"(2**1024-2**970)**0.5", FailureKind::overflow},
+        {u"(10**400)%1.5", FailureKind::overflow},
+        {u"10**400+1.0+1/0", FailureKind::overflow},
+    });
+}
+
 TEST(Evaluate, FollowsPrecedenceAndAssociativity) {
     expect_values({
         {u"1+2*3", W, "7"},
