@@ -42,6 +42,7 @@ TEST(FormulaLanguage, ParenthesesAndSquareBrackets) {
         {u"\U0001F600\U0001D7CE)", {2}, std::nullopt},
         {u"\U0001D7CE+ABS[1", {}, 5},
         {u"é]", {}, 1},
+        {u"\xD800(\xDC00]", {1}, 3},  // lone surrogates are one character each
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(shown(row.text));
