@@ -105,8 +105,8 @@ Expected<Number> power_of_wholes(const mpz_class& base, const mpz_class& exponen
     // |base| >= 2 from here, so the power has at least exponent * (bits(base) - 1) + 1 bits.
     const long limit_bits = first_too_long_bits();
     if (exponent > limit_bits) return whole_too_long();
-    const long e = exponent.get_si();
-    if (e * (bit_length(base) - 1) + 1 > limit_bits) return whole_too_long();
+    const long long e = exponent.get_si();
+    if (e * (bit_length(base) - 1LL) + 1 > limit_bits) return whole_too_long();
     mpz_class result;
     mpz_pow_ui(result.get_mpz_t(), base.get_mpz_t(), static_cast<unsigned long>(e));
     return checked_whole(std::move(result));

@@ -5,6 +5,7 @@
 #include "engine/syntax_tree.h"
 #include "engine/tokenizer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,33 @@ QString text_of(std::u32string_view text, const Node& node) {
     return QString::fromUcs4(text.data() + node.start, node.end - node.start);
 }
 
+// Work on whole numbers grows with their length (a division of two numbers of 100,000
+// digits takes milliseconds), so one evaluation may do only a bounded amount of it: the
+// bit lengths of the large numbers met by each operation add up to at most the length of
+// about a hundred of the longest whole numbers. Numbers of a few hundred digits or less
+// are not counted, so ordinary formulas of any length never reach the bound.
+constexpr long large_whole_bits = 4096;
+constexpr long long whole_work_bound = 100LL * 332'193;  // 10**100000 has 332,193 bits
+
+long bits_of(const Number& n) {
+    return n.is_whole() ? static_cast<long>(mpz_sizeinbase(n.whole().get_mpz_t(), 2)) : 0;
+}
+
 // Computes the nodes as they come on a stack of values.
 struct Computation {
     std::u32string_view text;
     std::vector<Number> values;
     std::string literal;
+    long long whole_work = 0;
 };
+
+Expected<void> charge_whole_work(Computation& c, long bits) {
+    if (bits <= large_whole_bits) return {};
+    c.whole_work += bits;
+    if (c.whole_work > whole_work_bound)
+        return fail(FailureKind::overflow, messages::whole_work_too_long);
+    return {};
+}
 
 void copy_ascii(std::u32string_view text, const Node& node, std::string& out) {
     out.resize(static_cast<std::size_t>(node.end - node.start));
@@ -64,7 +86,7 @@ Expected<void> compute(Computation& c, const Node& node) {
             auto value = read_whole_literal(c.literal);
             if (!value) return std::unexpected(value.error());
             values.push_back(std::move(*value));
-            return {};
+            return charge_whole_work(c, bits_of(values.back()));
         }
         case NodeKind::double_literal:
             copy_ascii(c.text, node, c.literal);
@@ -77,7 +99,8 @@ Expected<void> compute(Computation& c, const Node& node) {
             return {};
         case NodeKind::absolute_value:
         case NodeKind::square_root:
-            // The arguments are computed first, as for any call.
+            // The arguments are computed first, as for any call; all but the first are
+            // dropped once computed (drop_argument).
             if (node.argument_count != 1)
                 return fail(FailureKind::argument_count,
                             messages::argument_count(text_of(c.text, node)));
@@ -86,10 +109,17 @@ Expected<void> compute(Computation& c, const Node& node) {
                 return {};
             }
             return replace_top(values, square_root(values.back()));
-        default: {
-            auto result = apply_binary(node.kind, values[values.size() - 2], values.back());
+        case NodeKind::drop_argument:
             values.pop_back();
-            return replace_top(values, std::move(result));
+            return {};
+        default: {
+            const Number& a = values[values.size() - 2];
+            const Number& b = values.back();
+            auto result = apply_binary(node.kind, a, b);
+            const long bits = std::max({bits_of(a), bits_of(b), result ? bits_of(*result) : 0L});
+            values.pop_back();
+            if (auto replaced = replace_top(values, std::move(result)); !replaced) return replaced;
+            return charge_whole_work(c, bits);
         }
     }
 }

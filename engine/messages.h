@@ -80,6 +80,8 @@ inline QString whole_too_long(long digits) {
     return QStringLiteral("dépassement de capacité : nombre entier de plus de %1 chiffres")
         .arg(digits);
 }
+inline const QString whole_work_too_long = QStringLiteral(
+    "dépassement de capacité : trop de calculs sur de très grands nombres entiers");
 
 // Working files.
 inline QString cannot_read_file(QStringView file) {

@@ -199,6 +199,12 @@ Expected<bool> read_operator(Parser& p, Token& token, bool& expect_operand) {
         if (p.stack.empty()) return unexpected_token(p, token);
         Pending& open = p.stack.back();
         if (open.kind == PendingKind::call) {
+            // Only the first argument is kept: a call with more fails on its count, and
+            // its other arguments must not pile up.
+            if (open.argument_count > 0) {
+                if (auto dropped = p.receive({NodeKind::drop_argument}); !dropped)
+                    return std::unexpected(dropped.error());
+            }
             ++open.argument_count;
             if (token.kind == TokenKind::comma) {
                 expect_operand = true;

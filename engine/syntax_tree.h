@@ -23,6 +23,7 @@ enum class NodeKind {
     power,
     absolute_value,
     square_root,
+    drop_argument,  // after each argument of a call but the first, once computed
 };
 
 // One node of the syntax tree. Literals, names and calls refer to their characters

@@ -353,7 +353,12 @@ TEST(Evaluate, CountsTheArgumentsOfTheCalls) {
         {u"math.sqrt()", FailureKind::argument_count},
         {u"math.sqrt(4, 9, 16)", FailureKind::argument_count},
         {u"1+abs((1),(2))", FailureKind::argument_count},
+        {u"abs(1, 1/0)", FailureKind::division_by_zero},
+        {u"abs(1, x)", FailureKind::unknown_name},
     });
+    const auto many = evaluate(u"abs("_s + repeated(u"10**99,", 100'000) + u"1)"_s);
+    ASSERT_FALSE(many.has_value());
+    EXPECT_EQ(many.error().kind, FailureKind::argument_count);
     const auto result = evaluate(u"math.sqrt(1,2)");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().message, velmora::messages::argument_count(u"math.sqrt"));
@@ -504,6 +509,11 @@ TEST(Evaluate, BoundsWholeNumbersByTheirDigits) {
         {u"-"_s + hundred_thousand_nines, true},
         {repeated(u"0", 200'000), true},
         {u"9*10**99999"_s, true},
+        {u"2**332192"_s, true},
+        {u"(-2)**332192"_s, true},
+        {u"10**50000*10**49999"_s, true},
+        {u"2**332193"_s, false},
+        {u"(-2)**332193"_s, false},
         {u"10**100000"_s, false},
         {u"9**9**9"_s, false},
         {u"2**(10**50)"_s, false},
@@ -529,6 +539,22 @@ TEST(Evaluate, BoundsWholeNumbersByTheirDigits) {
         }
     }
     EXPECT_TRUE(too_long_message.contains(u"100000"));
+}
+
+TEST(Evaluate, BoundsTheWorkOnVeryLongWholeNumbers) {
+    // Each piece meets three numbers of 100,000 digits.
+    const QString piece = u"10**99999//10**99998+"_s;
+    const auto some = evaluate(repeated(piece, 20) + u"0"_s);
+    EXPECT_EQ(describe(some), expected_description(W, "200"));
+
+    const auto too_many = evaluate(repeated(piece, 50) + u"0"_s);
+    ASSERT_FALSE(too_many.has_value());
+    EXPECT_EQ(too_many.error().kind, FailureKind::overflow);
+    EXPECT_EQ(too_many.error().message, velmora::messages::whole_work_too_long);
+
+    // Numbers of a thousand digits are not counted, however many operations there are.
+    const auto moderate = evaluate(repeated(u"2**4000//2**3999+", 20'000) + u"0"_s);
+    EXPECT_EQ(describe(moderate), expected_description(W, "40000"));
 }
 
 TEST(Evaluate, AcceptsDeepNestingUpToTheBound) {
