@@ -215,7 +215,8 @@ Expected<void> write_definitions_template(const QDir& directory) {
     for (const QString& line : template_lines) text += line + platform_line_break();
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         return fail(FailureKind::definitions, messages::cannot_write_file(definitions_file_name));
     return {};
 }

@@ -28,10 +28,12 @@ MemorySlots slots_of(const QByteArray& bytes) {
     return memory_slots;
 }
 
-// Replaces MEMOIRE.TXT as a whole: a failed write leaves the former file in place.
+// Replaces MEMOIRE.TXT as a whole: a failed write leaves the former file in place. The
+// save file is unbuffered so that a short write (a full disk) is seen before the commit.
 Expected<void> replace_memory_file(const QDir& directory, const QByteArray& content) {
     QSaveFile file(directory.filePath(memory_file_name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(content) != content.size() || !file.commit())
         return fail(FailureKind::memory, messages::cannot_write_file(memory_file_name));
     return {};
 }

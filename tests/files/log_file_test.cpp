@@ -64,6 +64,18 @@ TEST_F(LogFile, LogThatCannotBeOpenedFails) {
     EXPECT_TRUE(QFileInfo(path(log_file_name)).isDir());
 }
 
+TEST_F(LogFile, RecordCutShortByAFullDiskIsRemoved) {
+    write(log_file_name, "2+3 = 5\n");
+    {
+        const FileSizeLimit limit(12);
+        ASSERT_TRUE(limit.applied);
+        auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().kind, FailureKind::log);
+    }
+    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+}
+
 TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {
     ASSERT_TRUE(clear_log(directory()).has_value());
     EXPECT_EQ(read(log_file_name), QByteArray());
