@@ -127,8 +127,9 @@ Expected<Number> compute_call(QStringView name, const QStringList& arguments,
         replace_parameters(function.formula, function.params, *argument_texts);
     if (!formula) return std::unexpected(formula.error());
     budget.function_work += formula->size();
-    if (budget.function_work > max_function_work)
-        return fail(FailureKind::recursion, messages::too_much_function_work(max_function_work));
+    if (budget.function_work > max_definitions_work)
+        return fail(FailureKind::recursion,
+                    messages::definitions_work_too_long(max_definitions_work));
     Expected<QString> substituted =
         replace_variables(convert_percentages(*formula), context.variables);
     if (!substituted) return std::unexpected(substituted.error());

@@ -40,8 +40,8 @@ inline QString recursion_too_deep(QStringView name, int bound) {
 inline QString too_many_function_calls(long bound) {
     return QStringLiteral("trop d'appels de fonctions (plus de %1 pour un calcul)").arg(bound);
 }
-inline QString too_much_function_work(long long bound) {
-    return QStringLiteral("calcul des fonctions trop long (plus de %1 caractères de formules)")
+inline QString definitions_work_too_long(long long bound) {
+    return QStringLiteral("calcul trop long (plus de %1 caractères de variables ou de fonctions)")
         .arg(bound);
 }
 inline QString text_too_long(long long bound) {

@@ -192,6 +192,7 @@ Expected<ResolvedVariables> resolve_variables(const Variables& variables) {
     std::vector<QString> names;
     for (const Variable& variable : variables) names.push_back(variable.name);
     resolved.names = index_names(names);
+    long long work = 0;
     for (const Variable& variable : variables) {
         const auto framed = [&](const Failure& inner) {
             return std::unexpected(frame_failure(messages::in_variable(variable.name), inner));
@@ -199,6 +200,10 @@ Expected<ResolvedVariables> resolve_variables(const Variables& variables) {
         Expected<QString> text =
             replace_variables(convert_percentages(variable.value_text), resolved);
         if (!text) return framed(text.error());
+        work += text->size();
+        if (work > max_definitions_work)
+            return framed(Failure{FailureKind::overflow,
+                                  messages::definitions_work_too_long(max_definitions_work)});
         Expected<Number> value = evaluate(*text);
         if (!value) return framed(value.error());
         Expected<QString> value_text = canonical_text(*value);

@@ -287,7 +287,7 @@ TEST(FunctionBounds, FormulaWorkIsBounded) {
     definitions.functions[u"V14"_s] = {{u"x"_s}, u"x"_s + padding};
     const EvaluationOutcome outcome = run(u"V0[1]", definitions);
     EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(outcome.result_line.endsWith(messages::too_much_function_work(max_function_work)))
+    EXPECT_TRUE(outcome.result_line.endsWith(messages::definitions_work_too_long(max_definitions_work)))
         << shown(outcome.result_line.right(120));
 }
 

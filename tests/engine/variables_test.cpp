@@ -224,6 +224,26 @@ TEST(ResolveVariables, FailuresAreFramedWithTheVariableAndKeepTheirKind) {
     }
 }
 
+// Values of 100,000 characters (a number, then blanks) one after the other: the texts
+// computed add up, and the resolution stops once they pass the bound.
+TEST(ResolveVariables, TotalTextComputedIsBounded) {
+    const QString long_value = u"1"_s + QString(99'999, u' ');
+    const auto values = [&](int count) {
+        Variables variables;
+        for (int i = 0; i < count; ++i)
+            variables.push_back({u"Y"_s + QString::number(i), long_value});
+        return variables;
+    };
+    const int within = static_cast<int>(max_definitions_work / long_value.size());
+    EXPECT_TRUE(resolve_variables(values(within)).has_value());
+
+    const Expected<ResolvedVariables> past = resolve_variables(values(within + 1));
+    ASSERT_FALSE(past.has_value());
+    EXPECT_EQ(past.error().message, messages::in_variable(u"Y"_s + QString::number(within)) +
+                                        messages::definitions_work_too_long(max_definitions_work));
+    EXPECT_EQ(past.error().kind, FailureKind::overflow);
+}
+
 TEST(ResolveVariables, EmptyOrCommentedValueFailsBehindTheFrame) {
     for (const QString& value : {u""_s, u"5 ' taux"_s}) {
         SCOPED_TRACE(shown(value));
