@@ -22,7 +22,8 @@ struct FilledDirectory {
     }
 };
 
-// One distinct variable per line, some names repeated: the loading stays linear.
+// One variable per line, half the names repeated: the loading stays linear. 50,000 lines
+// come close to the largest file read (max_working_file_bytes).
 QByteArray many_variables(int count) {
     QByteArray content;
     for (int i = 0; i < count; ++i)
@@ -40,7 +41,7 @@ void BM_load_definitions_of_many_variables(benchmark::State& state) {
 }
 BENCHMARK(BM_load_definitions_of_many_variables)
     ->RangeMultiplier(10)
-    ->Range(1'000, 100'000)
+    ->Range(1'000, 50'000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
@@ -55,7 +56,7 @@ void BM_load_definitions_of_one_megabyte_line(benchmark::State& state) {
 BENCHMARK(BM_load_definitions_of_one_megabyte_line)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_picker_lists_of_many_lines(benchmark::State& state) {
-    const FilledDirectory filled(velmora::definitions_file_name, many_variables(100'000));
+    const FilledDirectory filled(velmora::definitions_file_name, many_variables(50'000));
     for (auto _ : state) {
         benchmark::DoNotOptimize(velmora::load_functions_from_file(filled.directory()));
         benchmark::DoNotOptimize(velmora::load_variables_from_file(filled.directory()));

@@ -2,6 +2,7 @@
 
 #include "engine/messages.h"
 #include "files/memory_file.h"
+#include "files/text_lines.h"
 #include "working_directory.h"
 
 #include <algorithm>
@@ -103,7 +104,7 @@ TEST_F(DefinitionsFile, NoFilesGiveOnlyTheBuiltIns) {
 }
 
 struct LineCase {
-    const char* file;  // bytes of VARIABLES.TXT
+    QByteArray file;  // bytes of VARIABLES.TXT
     QStringList variables;
     QStringList functions;
 };
@@ -143,9 +144,10 @@ TEST_F(DefinitionsFile, LinesBecomeVariablesAndFunctions) {
          "A=1",
          {u"A=1"_s},
          {}},
+        {"A=1" + QByteArray(max_working_file_bytes - 3, '\n'), {u"A=1"_s}, {}},
     };
     for (const LineCase& row : cases) {
-        SCOPED_TRACE(row.file);
+        SCOPED_TRACE(row.file.left(40).toStdString());
         write(definitions_file_name, row.file);
         auto definitions = load_variables_and_functions(directory());
         ASSERT_TRUE(definitions.has_value()) << definitions.error().message.toStdString();
@@ -172,9 +174,10 @@ TEST_F(DefinitionsFile, BrokenFilesFailNamingTheFileAndLine) {
         {"A=\xC3", messages::not_utf8(name)},
         {"A=\xC0\xAF", messages::not_utf8(name)},
         {"A=\xED\xA0\x80", messages::not_utf8(name)},
+        {"A=1\n" + QByteArray(max_working_file_bytes, ' '), messages::file_too_large(name, 2)},
     };
     for (const BrokenCase& row : cases) {
-        SCOPED_TRACE(row.file.toStdString());
+        SCOPED_TRACE(row.file.left(40).toStdString());
         write(definitions_file_name, row.file);
         auto definitions = load_variables_and_functions(directory());
         ASSERT_FALSE(definitions.has_value());
