@@ -25,7 +25,10 @@ long bit_length(const mpz_class& z) {
 // to_double, without the rounding machinery for the whole numbers a double holds exactly.
 Expected<double> as_double(const Number& n) {
     if (!n.is_whole()) return n.dbl();
-    if (bit_length(n.whole()) <= std::numeric_limits<double>::digits) return n.whole().get_d();
+    const mpz_srcptr z = n.whole().get_mpz_t();
+    if (mpz_size(z) == 0) return 0.0;
+    if (mpz_size(z) == 1 && mpz_getlimbn(z, 0) >> std::numeric_limits<double>::digits == 0)
+        return n.whole().get_d();
     return whole_to_double(n.whole());
 }
 
@@ -148,6 +151,8 @@ std::int64_t decimal_magnitude(std::string_view literal) {
 }  // namespace
 
 bool fits_whole_digits(const mpz_class& whole) {
+    if (static_cast<long>(mpz_size(whole.get_mpz_t())) * GMP_NUMB_BITS < first_too_long_bits())
+        return true;
     const long bits = bit_length(whole);
     if (bits < first_too_long_bits()) return true;
     if (bits > first_too_long_bits()) return false;
@@ -172,7 +177,8 @@ Expected<Number> multiply(const Number& a, const Number& b) {
     if (a.is_whole() && b.is_whole()) {
         if (sgn(a.whole()) == 0 || sgn(b.whole()) == 0) return Number(mpz_class(0));
         // The product has at least bits(a) + bits(b) - 1 bits.
-        if (bit_length(a.whole()) + bit_length(b.whole()) - 1 > first_too_long_bits())
+        if (mpz_size(a.whole().get_mpz_t()) + mpz_size(b.whole().get_mpz_t()) > 2 &&
+            bit_length(a.whole()) + bit_length(b.whole()) - 1 > first_too_long_bits())
             return whole_too_long();
         return checked_whole(a.whole() * b.whole());
     }

@@ -46,8 +46,12 @@ QString text_of(std::u32string_view text, const Node& node) {
 constexpr long large_whole_bits = 4096;
 constexpr long long whole_work_bound = 100LL * 332'193;  // 10**100000 has 332,193 bits
 
-long bits_of(const Number& n) {
-    return n.is_whole() ? static_cast<long>(mpz_sizeinbase(n.whole().get_mpz_t(), 2)) : 0;
+// Bit length of a whole number, or 0 for a double or a whole number too short to count.
+long large_bits_of(const Number& n) {
+    if (!n.is_whole()) return 0;
+    const mpz_srcptr z = n.whole().get_mpz_t();
+    if (static_cast<long>(mpz_size(z)) * GMP_NUMB_BITS <= large_whole_bits) return 0;
+    return static_cast<long>(mpz_sizeinbase(z, 2));
 }
 
 // Computes the nodes as they come on a stack of values.
@@ -86,7 +90,7 @@ Expected<void> compute(Computation& c, const Node& node) {
             auto value = read_whole_literal(c.literal);
             if (!value) return std::unexpected(value.error());
             values.push_back(std::move(*value));
-            return charge_whole_work(c, bits_of(values.back()));
+            return charge_whole_work(c, large_bits_of(values.back()));
         }
         case NodeKind::double_literal:
             copy_ascii(c.text, node, c.literal);
@@ -116,7 +120,8 @@ Expected<void> compute(Computation& c, const Node& node) {
             const Number& a = values[values.size() - 2];
             const Number& b = values.back();
             auto result = apply_binary(node.kind, a, b);
-            const long bits = std::max({bits_of(a), bits_of(b), result ? bits_of(*result) : 0L});
+            const long bits = std::max(
+                {large_bits_of(a), large_bits_of(b), result ? large_bits_of(*result) : 0L});
             values.pop_back();
             if (auto replaced = replace_top(values, std::move(result)); !replaced) return replaced;
             return charge_whole_work(c, bits);
@@ -129,17 +134,36 @@ Expected<void> compute(Computation& c, const Node& node) {
 Expected<Number> evaluate(QStringView text) {
     const std::u32string points = detail::decode_code_points(text);
     // The whole text is checked before anything is computed: a syntax failure anywhere
-    // wins over any failure of the arithmetic.
-    if (auto checked =
-            detail::walk_syntax_tree(points, [](const Node&) -> Expected<void> { return {}; });
-        !checked)
+    // wins over any failure of the arithmetic. The nodes of a short text are kept from
+    // that first walk; a long one is walked again rather than held in memory.
+    constexpr std::size_t kept_nodes_limit = 1024;
+    std::vector<Node> nodes;
+    bool nodes_kept = true;
+    auto keep = [&](const Node& node) -> Expected<void> {
+        if (!nodes_kept) return {};
+        if (nodes.size() == kept_nodes_limit) {
+            nodes_kept = false;
+            nodes = {};
+        } else {
+            nodes.push_back(node);
+        }
+        return {};
+    };
+    if (auto checked = detail::walk_syntax_tree(points, keep); !checked)
         return std::unexpected(checked.error());
+
     Computation computation{points, {}, {}};
     computation.values.reserve(16);
-    if (auto computed = detail::walk_syntax_tree(
-            points, [&](const Node& node) { return compute(computation, node); });
-        !computed)
+    if (nodes_kept) {
+        for (const Node& node : nodes) {
+            if (auto computed = compute(computation, node); !computed)
+                return std::unexpected(computed.error());
+        }
+    } else if (auto computed = detail::walk_syntax_tree(
+                   points, [&](const Node& node) { return compute(computation, node); });
+               !computed) {
         return std::unexpected(computed.error());
+    }
     return std::move(computation.values.back());
 }
 
