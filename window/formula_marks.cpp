@@ -9,17 +9,22 @@
 namespace velmora {
 namespace {
 
-// The UTF-16 index of the character that `code_points` Unicode characters into `line`
-// starts at, or the line's length when it has fewer characters.
-qsizetype utf16_index(QStringView line, qsizetype code_points) {
+// Walks a line once, from Unicode character counts to UTF-16 indices, for counts given in
+// increasing order; a count past the line's end gives the line's length.
+struct Utf16Walk {
+    QStringView line;
     qsizetype index = 0;
-    for (qsizetype counted = 0; counted < code_points && index < line.size(); ++counted) {
-        const bool pair = line[index].isHighSurrogate() && index + 1 < line.size() &&
-                          line[index + 1].isLowSurrogate();
-        index += pair ? 2 : 1;
+    qsizetype counted = 0;
+
+    qsizetype index_of(qsizetype code_points) {
+        for (; counted < code_points && index < line.size(); ++counted) {
+            const bool pair = line[index].isHighSurrogate() && index + 1 < line.size() &&
+                              line[index + 1].isLowSurrogate();
+            index += pair ? 2 : 1;
+        }
+        return index;
     }
-    return index;
-}
+};
 
 MarkedRun make_run(QTextDocument* document, int start, int end) {
     MarkedRun run{QTextCursor(document), QTextCursor(document)};
@@ -41,24 +46,25 @@ void show_runs(FormulaMarks& marks) {
     marks.box->setExtraSelections(selections);
 }
 
-// Text inserted inside a run is not one of its characters: the run is split around it.
-// Runs whose characters were all deleted are dropped.
+// Deletions shrink the runs and their shown selections alike. An insertion matters only
+// when it falls inside a run, which is then split around it, or at a run's end, where the
+// shown selection would otherwise grow over the new text.
 void follow_change(FormulaMarks& marks, int position, int added) {
-    std::vector<MarkedRun> kept;
-    kept.reserve(marks.runs.size());
-    QTextDocument* document = marks.box->document();
-    for (MarkedRun& run : marks.runs) {
-        const int start = run.start.position();
-        const int end = run.end.position();
-        if (start >= end) continue;
-        if (added > 0 && start < position && position + added <= end) {
-            kept.push_back(make_run(document, start, position));
-            if (position + added < end) kept.push_back(make_run(document, position + added, end));
-            continue;
-        }
-        kept.push_back(std::move(run));
+    if (added <= 0) return;
+    auto after = std::ranges::partition_point(
+        marks.runs, [position](const MarkedRun& run) { return run.start.position() < position; });
+    if (after == marks.runs.begin()) return;
+    MarkedRun& touched = *std::prev(after);
+    const int end = touched.end.position();
+    if (position > end) return;
+    if (position + added <= end) {
+        const int start = touched.start.position();
+        QTextDocument* document = marks.box->document();
+        touched = make_run(document, start, position);
+        marks.runs.insert(after, make_run(document, position + added, end));
     }
-    marks.runs = std::move(kept);
+    std::erase_if(marks.runs,
+                  [](const MarkedRun& run) { return run.start.position() >= run.end.position(); });
     show_runs(marks);
 }
 
@@ -82,24 +88,25 @@ void follow_formula_marks(FormulaMarks& marks, QPlainTextEdit* box, QTextCharFor
 
 void apply_error_marks(FormulaMarks& marks, const std::vector<ErrorMark>& ranges) {
     marks.runs.clear();
-    const QString line = marks.box->document()->firstBlock().text();
     std::vector<std::pair<qsizetype, qsizetype>> spans;
     spans.reserve(ranges.size());
-    for (const ErrorMark& mark : ranges) {
-        if (mark.start < 0 || mark.end <= mark.start) continue;
-        const qsizetype start = utf16_index(line, mark.start);
-        const qsizetype end = utf16_index(line, mark.end);
-        if (start < end) spans.emplace_back(start, end);
-    }
+    for (const ErrorMark& mark : ranges)
+        if (mark.start >= 0 && mark.start < mark.end) spans.emplace_back(mark.start, mark.end);
     std::ranges::sort(spans);
     QTextDocument* document = marks.box->document();
-    for (qsizetype i = 0; i < static_cast<qsizetype>(spans.size());) {
+    const QString line = document->firstBlock().text();
+    Utf16Walk walk{line};
+    for (std::size_t i = 0; i < spans.size();) {
         // Overlapping and touching ranges form one run.
         const qsizetype start = spans[i].first;
         qsizetype end = spans[i].second;
-        for (++i; i < static_cast<qsizetype>(spans.size()) && spans[i].first <= end; ++i)
+        for (++i; i < spans.size() && spans[i].first <= end; ++i)
             end = std::max(end, spans[i].second);
-        marks.runs.push_back(make_run(document, static_cast<int>(start), static_cast<int>(end)));
+        const qsizetype first = walk.index_of(start);
+        const qsizetype last = walk.index_of(end);
+        if (first < last)
+            marks.runs.push_back(
+                make_run(document, static_cast<int>(first), static_cast<int>(last)));
     }
     show_runs(marks);
 }

@@ -41,7 +41,8 @@ Marks marks_of(const MainWindow& w) {
 Marks shown_marks(const MainWindow& w) {
     Marks shown;
     for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections())
-        shown.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
+        if (selection.cursor.hasSelection())
+            shown.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
     return shown;
 }
 
