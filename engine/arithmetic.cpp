@@ -25,10 +25,7 @@ long bit_length(const mpz_class& z) {
 // to_double, without the rounding machinery for the whole numbers a double holds exactly.
 Expected<double> as_double(const Number& n) {
     if (!n.is_whole()) return n.dbl();
-    const mpz_srcptr z = n.whole().get_mpz_t();
-    if (mpz_size(z) == 0) return 0.0;
-    if (mpz_size(z) == 1 && mpz_getlimbn(z, 0) >> std::numeric_limits<double>::digits == 0)
-        return n.whole().get_d();
+    if (mpz_cmpabs_d(n.whole().get_mpz_t(), 0x1p53) <= 0) return n.whole().get_d();
     return whole_to_double(n.whole());
 }
 
