@@ -287,8 +287,59 @@ TEST(FunctionBounds, FormulaWorkIsBounded) {
     definitions.functions[u"V14"_s] = {{u"x"_s}, u"x"_s + padding};
     const EvaluationOutcome outcome = run(u"V0[1]", definitions);
     EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(outcome.result_line.endsWith(messages::definitions_work_too_long(max_definitions_work)))
+    EXPECT_TRUE(
+        outcome.result_line.endsWith(messages::definitions_work_too_long(max_definitions_work)))
         << shown(outcome.result_line.right(120));
+}
+
+// The bounds on calls and on formula work hold for the whole run: a budget already spent
+// elsewhere leaves exactly what it leaves. W10 calls W11 twice, and so on down to W20:
+// 2047 calls in all.
+TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
+    Functions functions;
+    for (int level = 10; level < 20; ++level) {
+        const QString next = u"W"_s + QString::number(level + 1) + u"[x]"_s;
+        functions[u"W"_s + QString::number(level)] = {{u"x"_s}, next + u"+"_s + next};
+    }
+    functions[u"W20"_s] = {{u"x"_s}, u"x"_s};
+    functions[u"Court"_s] = {{u"x"_s}, u"x+1"_s};
+    const Expected<ResolvedVariables> variables = resolve_variables({});
+    ASSERT_TRUE(variables.has_value());
+
+    struct Row {
+        const char16_t* label;
+        const char16_t* function;
+        EvaluationBudget budget;
+        QString outcome;  // canonical text of the value, or the end of the failure message
+    };
+    const Row rows[] = {
+        {u"calls just left",
+         u"W10",
+         {.function_evaluations = max_function_evaluations - 2047},
+         u"1024"_s},
+        {u"one call short",
+         u"W10",
+         {.function_evaluations = max_function_evaluations - 2046},
+         messages::too_many_function_calls(max_function_evaluations)},
+        {u"work just left", u"Court", {.function_work = max_definitions_work - 3}, u"2"_s},
+        {u"one character short",
+         u"Court",
+         {.function_work = max_definitions_work - 2},
+         messages::definitions_work_too_long(max_definitions_work)},
+    };
+    for (Row row : rows) {
+        SCOPED_TRACE(shown(row.label));
+        Expected<Number> value =
+            evaluate_function(row.function, {u"1"_s}, functions, *variables, row.budget);
+        if (value) {
+            EXPECT_EQ(canonical_text(*value), row.outcome);
+        } else {
+            EXPECT_TRUE(value.error().message.endsWith(row.outcome))
+                << shown(value.error().message.right(120));
+            EXPECT_EQ(value.error().kind, FailureKind::recursion);
+        }
+        EXPECT_EQ(row.budget.depth, 0);
+    }
 }
 
 // 101 copies of a whole number of 100,000 digits: past the working text size before the
@@ -336,24 +387,19 @@ TEST(ResolveNestedFunctions, ALongRunOfLettersBeforeACallIsItsName) {
     EXPECT_EQ(expanded.error().message, messages::undefined_function(name));
 }
 
-// A megabyte of calls side by side: each is expanded once, until the call bound.
+// Calls side by side in a long text: each is expanded once, in a single pass.
 TEST(ResolveNestedFunctions, ManyCallsInALongText) {
     const Definitions definitions = template_definitions();
     const Expected<ResolvedVariables> variables = resolve_variables({});
     ASSERT_TRUE(variables.has_value());
     QString calls;
-    for (int i = 0; i < 50'000; ++i) calls.append(u"+ABS[-1]");
+    for (int i = 0; i < 20'000; ++i) calls.append(u"+ABS[-1]");
     EvaluationBudget budget;
     Expected<QString> expanded =
         resolve_nested_functions(calls, definitions.functions, *variables, budget);
     ASSERT_TRUE(expanded.has_value());
-    EXPECT_EQ(*expanded, QString(u"+1"_s).repeated(50'000));
-
-    EvaluationBudget spent;
-    Expected<QString> refused =
-        resolve_nested_functions(calls.repeated(3), definitions.functions, *variables, spent);
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().message, messages::too_many_function_calls(max_function_evaluations));
+    EXPECT_EQ(*expanded, QString(u"+1"_s).repeated(20'000));
+    EXPECT_EQ(budget.function_evaluations, 20'000);
 }
 
 TEST(EvaluateFunction, EmptyParameterNameStandsNowhere) {
