@@ -384,6 +384,24 @@ TEST(Evaluate, ParsesEverythingThenComputesLeftBeforeRight) {
     const auto result = evaluate(u"x+1/0+y");
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().message, QStringLiteral("nom inconnu : x"));
+
+    // The same order in texts long enough to be walked twice rather than kept.
+    const QString prefix = repeated(u"1+", 5'000);
+    const struct {
+        QString text;
+        FailureKind kind;
+    } long_rows[] = {
+        {prefix + u"x+1/0"_s, FailureKind::unknown_name},
+        {prefix + u"1/0+x"_s, FailureKind::division_by_zero},
+        {repeated(u"1/0+", 5'000) + u"1 2"_s, FailureKind::syntax},
+        {prefix + u"abs(1,2)+1/0"_s, FailureKind::argument_count},
+    };
+    for (const auto& row : long_rows) {
+        SCOPED_TRACE(row.text.right(20).toStdString());
+        const auto long_result = evaluate(row.text);
+        ASSERT_FALSE(long_result.has_value()) << describe(long_result);
+        EXPECT_EQ(long_result.error().kind, row.kind) << long_result.error().message.toStdString();
+    }
 }
 
 TEST(Evaluate, FloorDivisionAndRemainderOfDoubles) {
