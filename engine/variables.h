@@ -8,7 +8,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace velmora {
@@ -23,7 +22,10 @@ struct ResolvedVariable {
 // size of the table and the length of the names: an Aho-Corasick automaton over the
 // names' UTF-16 units (a substring on UTF-16 is a substring on code points).
 struct NameIndex {
-    std::unordered_map<std::uint64_t, std::int32_t> children;  // node << 16 | unit -> node
+    // The trie's edges in an open-addressing table: key node << 16 | unit (all ones when the
+    // slot is free), target the child node.
+    std::vector<std::uint64_t> edge_keys;
+    std::vector<std::int32_t> edge_targets;
     std::vector<std::int32_t> fallback;  // node -> longest proper suffix that is a node
     std::vector<std::int32_t> shorter;   // node -> longest suffix node ending some name, or -1
     std::vector<std::vector<std::int32_t>> entries_ending;  // node -> table positions
