@@ -6,6 +6,7 @@
 #include "engine/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_set>
 
@@ -71,6 +72,24 @@ std::int32_t step(const NameIndex& index, std::int32_t node, char16_t unit) {
     }
 }
 
+// The nodes ending names met in one pass: the first few inline, the others in a set.
+struct MetNodes {
+    std::array<std::int32_t, 16> first{};
+    std::size_t count = 0;
+    std::unordered_set<std::int32_t> others;
+};
+
+// Records the node; false when it was met before.
+bool meet(MetNodes& met, std::int32_t node) {
+    const auto first_end = met.first.begin() + static_cast<std::ptrdiff_t>(met.count);
+    if (std::find(met.first.begin(), first_end, node) != first_end) return false;
+    if (met.count < met.first.size()) {
+        met.first[met.count++] = node;
+        return true;
+    }
+    return met.others.insert(node).second;
+}
+
 // The first table position in (after, limit) whose name occurs in the text. Each node
 // ending names is looked at once per call, so the pass is linear in the text and the
 // table.
@@ -78,14 +97,14 @@ std::optional<std::int32_t> first_occurring_entry(QStringView text, const NameIn
                                                   std::int32_t after, std::int32_t limit) {
     if (index.fallback.empty()) return std::nullopt;
     std::optional<std::int32_t> first;
-    std::unordered_set<std::int32_t> seen;
+    MetNodes met;
     std::int32_t node = root;
     for (QChar unit : text) {
         node = step(index, node, unit.unicode());
         std::int32_t ending = index.entries_ending[static_cast<std::size_t>(node)].empty()
                                   ? index.shorter[static_cast<std::size_t>(node)]
                                   : node;
-        for (; ending != no_node && seen.insert(ending).second;
+        for (; ending != no_node && meet(met, ending);
              ending = index.shorter[static_cast<std::size_t>(ending)]) {
             for (std::int32_t entry : index.entries_ending[static_cast<std::size_t>(ending)]) {
                 if (entry > after && entry < limit && (!first || entry < *first)) first = entry;
@@ -95,10 +114,17 @@ std::optional<std::int32_t> first_occurring_entry(QStringView text, const NameIn
     return first;
 }
 
-// Start of each occurrence of `name`, left to right without overlap (Knuth-Morris-Pratt,
-// so a long name that almost matches everywhere costs no more than a short one).
+// Start of each occurrence of `name`, left to right without overlap. Qt's search spends at
+// most a few comparisons per character on a short name; a long one goes through
+// Knuth-Morris-Pratt, so that a name that almost matches everywhere stays linear.
 template <typename Visit>
 void visit_occurrences(QStringView text, QStringView name, Visit visit) {
+    constexpr qsizetype short_name = 32;
+    if (name.size() <= short_name) {
+        for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size()))
+            visit(at);
+        return;
+    }
     std::vector<qsizetype> border(static_cast<std::size_t>(name.size()) + 1, 0);
     for (qsizetype i = 1, k = 0; i < name.size(); ++i) {
         while (k > 0 && name[i] != name[k]) k = border[static_cast<std::size_t>(k)];
@@ -203,20 +229,24 @@ NameIndex index_names(const std::vector<QString>& names) {
 }
 
 Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables) {
-    QString current = text.toString();
     // Entries whose names do not occur in the current text would change nothing, so only
     // the occurring ones are visited, still in table order.
+    QString current;
+    QStringView view = text;
+    bool replaced_any = false;
     const auto limit = static_cast<std::int32_t>(variables.entries.size());
     std::int32_t after = -1;
     while (std::optional<std::int32_t> entry =
-               first_occurring_entry(current, variables.names, after, limit)) {
+               first_occurring_entry(view, variables.names, after, limit)) {
         const ResolvedVariable& variable = variables.entries[static_cast<std::size_t>(*entry)];
-        Expected<QString> replaced = replace_occurrences(current, variable.name, variable.text);
+        Expected<QString> replaced = replace_occurrences(view, variable.name, variable.text);
         if (!replaced) return replaced;
         current = std::move(*replaced);
+        view = current;
+        replaced_any = true;
         after = *entry;
     }
-    return current;
+    return replaced_any ? current : text.toString();
 }
 
 Expected<ResolvedVariables> resolve_variables(const Variables& variables) {
@@ -224,6 +254,7 @@ Expected<ResolvedVariables> resolve_variables(const Variables& variables) {
     std::vector<QString> names;
     for (const Variable& variable : variables) names.push_back(variable.name);
     resolved.names = index_names(names);
+    resolved.entries.reserve(variables.size());
     long long work = 0;
     for (const Variable& variable : variables) {
         const auto framed = [&](const Failure& inner) {
