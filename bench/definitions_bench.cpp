@@ -1,0 +1,101 @@
+#include "engine/pipeline.h"
+#include "files/working_files_in.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace velmora;
+
+const QByteArray definitions_template =
+    "' Ce fichier contient les variables et fonctions\n"
+    "TxTVA_TN=20%\n"
+    "TxTVA_TR=TxTVA_TN/2\n"
+    "Calcul_TTC[Base;Taux]=Base*(1+Taux)\n"
+    "FonctionA[x]=x^2\n"
+    "FonctionB[y]=FonctionA[y]+10\n";
+
+QByteArray padded(int number) {
+    return QByteArray::number(number).rightJustified(4, '0');
+}
+
+// The template, then 1,000 variables (each after the first using the one above it) and
+// 200 functions using the variables: a large but plausible definitions file.
+QByteArray large_definitions() {
+    QByteArray text = definitions_template;
+    text += "Var_0000=12,5\n";
+    for (int i = 1; i < 1000; ++i)
+        text += "Var_" + padded(i) + "=Var_" + padded(i - 1) + "*1,001+" +
+                QByteArray::number(i % 7) + "%\n";
+    for (int i = 0; i < 200; ++i)
+        text +=
+            "Fonction_" + padded(i) + "[Montant;Taux]=Montant*(1+Taux)-Var_" + padded(i) + "/100\n";
+    return text;
+}
+
+bool write_file(const QDir& directory, const QString& name, const QByteArray& content) {
+    QFile file(directory.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+void run_formula(benchmark::State& state, const QByteArray& definitions, QStringView formula,
+                 const QString& expected_line) {
+    QTemporaryDir directory;
+    if (!directory.isValid() ||
+        !write_file(QDir(directory.path()), QStringLiteral("VARIABLES.TXT"), definitions) ||
+        !write_file(QDir(directory.path()), QStringLiteral("MEMOIRE.TXT"), "120.0\n\n19\n\n\n")) {
+        state.SkipWithError("cannot write the working files");
+        return;
+    }
+    const WorkingFiles files = working_files_in(QDir(directory.path()));
+    EvaluationOptions options;
+    options.logging = false;
+    for (auto _ : state) {
+        EngineState engine;
+        EvaluationOutcome outcome = evaluate_expression(formula, options, engine, files);
+        if (!outcome.result_line.startsWith(expected_line)) {
+            state.SkipWithError(qPrintable(outcome.result_line.left(200)));
+            return;
+        }
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// Reads both files afresh, resolves 1,004 variables, expands one call.
+void BM_call_with_large_definitions(benchmark::State& state) {
+    run_formula(state, large_definitions(), u"Calcul_TTC[100;TxTVA_TN]",
+                QStringLiteral("Résultat : 120.0"));
+}
+BENCHMARK(BM_call_with_large_definitions)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// A function calling itself, cut at the depth bound.
+void BM_self_recursion_refused(benchmark::State& state) {
+    run_formula(state, definitions_template + "F[x]=F[x]\n", u"F[1]",
+                QStringLiteral("Erreur : Erreur dans la fonction F: "));
+}
+BENCHMARK(BM_self_recursion_refused)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// A function calling itself twice, cut at the depth bound on its first branch.
+void BM_branching_recursion_refused(benchmark::State& state) {
+    run_formula(state, definitions_template + "G[x]=G[x]+G[x]\n", u"G[1]",
+                QStringLiteral("Erreur : Erreur dans la fonction G: "));
+}
+BENCHMARK(BM_branching_recursion_refused)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Functions calling the next one twice, 2^21 calls asked: cut at the call bound.
+void BM_call_bound_reached(benchmark::State& state) {
+    QByteArray definitions = definitions_template;
+    for (int level = 0; level < 20; ++level)
+        definitions += "W" + QByteArray::number(level) + "[x]=W" + QByteArray::number(level + 1) +
+                       "[x]+W" + QByteArray::number(level + 1) + "[x]\n";
+    definitions += "W20[x]=x\n";
+    run_formula(state, definitions, u"W0[1]",
+                QStringLiteral("Erreur : Erreur dans la fonction W0: "));
+}
+BENCHMARK(BM_call_bound_reached)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
