@@ -13,6 +13,7 @@ class MemoryTest : public QObject {
     void a_key_press_prevents_saving_but_clearing_the_formula_does_not();
     void recall_of_a_line_emptied_meanwhile_inserts_nothing();
     void long_slot_texts_are_cut_at_the_label_edge();
+    void an_emptied_picker_keeps_showing_its_entry();
 };
 
 void MemoryTest::save_recall_and_clear() {
@@ -113,6 +114,26 @@ void MemoryTest::long_slot_texts_are_cut_at_the_label_edge() {
     QCOMPARE(label->width(), ten_columns);
     QVERIFY(label->alignment().testFlag(Qt::AlignLeft));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->width());
+}
+
+void MemoryTest::an_emptied_picker_keeps_showing_its_entry() {
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "\n7\n"); });
+    MainWindow& w = *test->window;
+    QCOMPARE(entries(w.variable_combobox), QStringList{QStringLiteral("RM2")});
+    click(w.raz_memory_button);
+    click(w.edit_button);  // refills both pickers; the template defines variables
+    QCOMPARE(entries(w.variable_combobox),
+             (QStringList{QStringLiteral("TxTVA_TN"), QStringLiteral("TxTVA_TR")}));
+    test->while_editing = [](const QString& file) {
+        QFile edited(file);
+        QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("F[x]=x\n");
+    };
+    click(w.edit_button);
+    QCOMPARE(w.variable_combobox->count(), 0);
+    QCOMPARE(w.variable_combobox->placeholderText(), QStringLiteral("TxTVA_TN"));
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("F[x]"));
 }
 
 QTEST_MAIN(MemoryTest)

@@ -26,6 +26,7 @@ class ResultDisplayTest : public QObject {
     void long_results_stay_readable_in_the_window_data();
     void long_results_stay_readable_in_the_window();
     void shown_colour_follows_the_outcome();
+    void logging_follows_its_check_box();
 };
 
 namespace {
@@ -250,6 +251,19 @@ void ResultDisplayTest::shown_colour_follows_the_outcome() {
     evaluate(w, QStringLiteral("2"));
     w.result_label.view->ensurePolished();
     QCOMPARE(w.result_label.view->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+void ResultDisplayTest::logging_follows_its_check_box() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.log_checkbutton);
+    evaluate(w, QStringLiteral("2+3"));
+    QVERIFY(!QFileInfo::exists(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
+    click(w.log_checkbutton);
+    evaluate(w, QStringLiteral("1,5*2"));
+    evaluate(w, QStringLiteral("1/0"));
+    QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")).replace("\r\n", "\n"),
+             QByteArray("1.5*2 = 3,0\n"));
 }
 
 QTEST_MAIN(ResultDisplayTest)
