@@ -23,7 +23,7 @@ namespace velmora {
 inline constexpr int memory_buttons_count = 5;
 
 // The main window: its elements, the engine state of the run, and where its files are.
-// Created by start_main_window; every action below runs to its end on the event thread.
+// Created by start_main_window; its actions are in window_actions.h.
 struct MainWindow {
     QDir directory;
     WorkingFiles files;
@@ -65,32 +65,5 @@ struct MainWindow {
 // reads the memory slots (creating MEMOIRE.TXT) and applies always-on-top. The window is
 // not shown yet. Never stops on a broken working file.
 std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaunchers launchers);
-
-// The whole content of the formula box, lines joined by "\n", characters as typed.
-QString formula_box_text(const MainWindow& window);
-
-void evaluate_formula(MainWindow& window);
-void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome);
-void clear_result_on_change(MainWindow& window);
-void reuse_result(MainWindow& window);
-void insert_last_result(MainWindow& window);
-void update_insert_button_state(MainWindow& window);
-void clear_formula(MainWindow& window);
-void update_display(MainWindow& window);
-void copy_to_clipboard(MainWindow& window);
-void toggle_topmost(MainWindow& window);
-void update_function_list(MainWindow& window);
-void update_variable_list(MainWindow& window);
-void refresh_comboboxes(MainWindow& window);
-void on_function_select(MainWindow& window, int index);
-void on_variable_select(MainWindow& window, int index);
-void edit_variables(MainWindow& window);
-void view_log(MainWindow& window);
-void clear_log_file(MainWindow& window);
-void initialize_memory_slots(MainWindow& window);
-void save_result_to_memory(MainWindow& window, int slot);
-void recall_memory_slot(MainWindow& window, int slot);
-void clear_memory_slots(MainWindow& window);
-void open_link(MainWindow& window);
 
 }  // namespace velmora

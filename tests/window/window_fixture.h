@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/main_window.h"
+#include "window/window_actions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
