@@ -95,16 +95,14 @@ bool meet(MetNodes& met, std::int32_t node) {
 // table.
 std::optional<std::int32_t> first_occurring_entry(QStringView text, const NameIndex& index,
                                                   std::int32_t after, std::int32_t limit) {
-    if (index.fallback.empty()) return std::nullopt;
+    if (index.fallback.empty() || after + 1 >= limit) return std::nullopt;
     std::optional<std::int32_t> first;
     MetNodes met;
     std::int32_t node = root;
     for (QChar unit : text) {
         node = step(index, node, unit.unicode());
-        std::int32_t ending = index.entries_ending[static_cast<std::size_t>(node)].empty()
-                                  ? index.shorter[static_cast<std::size_t>(node)]
-                                  : node;
-        for (; ending != no_node && meet(met, ending);
+        for (std::int32_t ending = index.ending[static_cast<std::size_t>(node)];
+             ending != no_node && meet(met, ending);
              ending = index.shorter[static_cast<std::size_t>(ending)]) {
             for (std::int32_t entry : index.entries_ending[static_cast<std::size_t>(ending)]) {
                 if (entry > after && entry < limit && (!first || entry < *first)) first = entry;
@@ -207,6 +205,7 @@ NameIndex index_names(const std::vector<QString>& names) {
     const std::size_t node_count = index.entries_ending.size();
     index.fallback.assign(node_count, root);
     index.shorter.assign(node_count, no_node);
+    index.ending.assign(node_count, no_node);
     for (const Edge& edge : edges) {
         const auto child = static_cast<std::size_t>(edge.child);
         if (edge.parent != root) {
@@ -221,9 +220,9 @@ NameIndex index_names(const std::vector<QString>& names) {
             }
         }
         const auto fallback = static_cast<std::size_t>(index.fallback[child]);
-        index.shorter[child] = index.entries_ending[fallback].empty()
-                                   ? index.shorter[fallback]
-                                   : static_cast<std::int32_t>(fallback);
+        index.shorter[child] = index.ending[fallback];
+        index.ending[child] =
+            index.entries_ending[child].empty() ? index.shorter[child] : edge.child;
     }
     return index;
 }

@@ -28,6 +28,7 @@ struct NameIndex {
     std::vector<std::int32_t> edge_targets;
     std::vector<std::int32_t> fallback;  // node -> longest proper suffix that is a node
     std::vector<std::int32_t> shorter;   // node -> longest suffix node ending some name, or -1
+    std::vector<std::int32_t> ending;    // node -> itself when it ends names, else shorter
     std::vector<std::vector<std::int32_t>> entries_ending;  // node -> table positions
     std::vector<std::uint64_t> first_units;                 // bit set of the names' first unit
 };
