@@ -8,15 +8,19 @@
 
 namespace velmora {
 
+bool install_qt_french_texts() {
+    auto* qt_texts = new QTranslator(QCoreApplication::instance());
+    if (!qt_texts->load(QStringLiteral("qtbase_fr"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt_texts;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt_texts);
+}
+
 int run_window_program(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Qt's own texts (the formula box's context menu) in French whatever the system
-    // language; without the translation the window still opens, those texts in English.
-    QTranslator qt_texts;
-    if (qt_texts.load(QStringLiteral("qtbase_fr"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt_texts);
-
+    install_qt_french_texts();
     std::unique_ptr<MainWindow> window = start_main_window(QDir::current(), desktop_launchers());
     window->root->show();
     return QApplication::exec();

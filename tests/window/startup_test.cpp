@@ -1,3 +1,4 @@
+#include "window/window_program.h"
 #include "window/window_texts.h"
 #include "window_fixture.h"
 
@@ -24,6 +25,7 @@ class StartupTest : public QObject {
     void edit_action_restores_on_top_only_when_ticked();
     void view_log_opens_the_log_without_creating_it();
     void clear_log_creates_an_empty_log();
+    void qt_texts_are_french();
 };
 
 void StartupTest::first_start_data() {
@@ -269,6 +271,13 @@ void StartupTest::clear_log_creates_an_empty_log() {
     click(test->window->clear_log_button);
     QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))).isFile());
     QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")), QByteArray());
+}
+
+void StartupTest::qt_texts_are_french() {
+    QVERIFY(install_qt_french_texts());
+    // The formula box's context menu.
+    QCOMPARE(QCoreApplication::translate("QWidgetTextControl", "Select All"),
+             QStringLiteral("Tout sélectionner"));
 }
 
 QTEST_MAIN(StartupTest)
