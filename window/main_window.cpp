@@ -207,6 +207,7 @@ void create_memory_area(MainWindow& window, QHBoxLayout* lower) {
         window.recall_buttons[slot - 1] = recall;
 
         auto* label = new QLabel(window_texts::empty_slot, root);
+        label->setTextFormat(Qt::PlainText);
         label->setAccessibleName(window_texts::slot_label_name(slot));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setFixedWidth(columns_width(label, slot_label_columns));

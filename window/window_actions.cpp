@@ -43,7 +43,7 @@ void open_in_editor(MainWindow& window, const QString& file_name) {
 }
 
 // Inserts at the formula box's insertion cursor, whether or not the box has the focus,
-// leaving any selection in place and the cursor after the new text.
+// never over a selection (the selected text stays), and leaves the cursor after the new text.
 void insert_in_formula(MainWindow& window, const QString& text) {
     QTextCursor cursor = window.text_input->textCursor();
     cursor.clearSelection();

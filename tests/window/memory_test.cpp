@@ -105,7 +105,8 @@ void MemoryTest::recall_of_a_line_emptied_meanwhile_inserts_nothing() {
 
 void MemoryTest::long_slot_texts_are_cut_at_the_label_edge() {
     auto test = open_window([](const QDir& dir) {
-        write_file(dir, QStringLiteral("MEMOIRE.TXT"), "123456789012345678901234567890\n");
+        write_file(dir, QStringLiteral("MEMOIRE.TXT"),
+                   "123456789012345678901234567890\n<b>7</b>\n");
     });
     MainWindow& w = *test->window;
     QLabel* label = w.memory_labels[0];
@@ -114,6 +115,7 @@ void MemoryTest::long_slot_texts_are_cut_at_the_label_edge() {
     QCOMPARE(label->width(), ten_columns);
     QVERIFY(label->alignment().testFlag(Qt::AlignLeft));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->width());
+    QCOMPARE(w.memory_labels[1]->textFormat(), Qt::PlainText);  // slot texts are never markup
 }
 
 void MemoryTest::an_emptied_picker_keeps_showing_its_entry() {
