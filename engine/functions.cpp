@@ -21,7 +21,7 @@ struct CallContext {
 
 Expected<QString> expand_calls(QStringView text, CallContext& context);
 
-// The character ending right before `index`, or none at the start of the text.
+// The character ending right before `index` (> 0).
 char32_t code_point_before(QStringView text, qsizetype index) {
     if (index >= 2 && text[index - 1].isLowSurrogate() && text[index - 2].isHighSurrogate())
         return QChar::surrogateToUcs4(text[index - 2], text[index - 1]);
@@ -62,8 +62,9 @@ Expected<QString> replace_parameter(const QString& text, QStringView name, QStri
     return result;
 }
 
-// Step 4: each distinct parameter name, in the order of its first place in the head,
-// takes the argument at its last place. An empty name stands nowhere.
+// Each distinct parameter name, in the order of its first place in the head, takes the
+// argument at its last place (F[x;x]=x*10 called with 1 and 2 gives 2*10). An empty name
+// stands nowhere.
 Expected<QString> replace_parameters(const QString& formula, const QStringList& params,
                                      const QStringList& arguments) {
     QString text = formula;
@@ -79,7 +80,8 @@ Expected<QString> replace_parameters(const QString& formula, const QStringList& 
     return text;
 }
 
-// Step 3: each argument's variables replaced, computed, and written back canonically.
+// Each argument with its variables replaced, computed, and written back canonically.
+// Its failures carry no frame of the function: the call has not begun.
 Expected<QStringList> compute_arguments(const QStringList& arguments,
                                         const ResolvedVariables& variables) {
     QStringList texts;
@@ -96,7 +98,8 @@ Expected<QStringList> compute_arguments(const QStringList& arguments,
     return texts;
 }
 
-// Step 6: the formula's own calls, then its value. Runs one level deeper.
+// The formula's own calls, then its value, one level deeper. Its failures are framed by
+// the caller with the function's name.
 Expected<Number> compute_formula(QStringView formula, CallContext& context) {
     ++context.budget.depth;
     Expected<QString> expanded = expand_calls(formula, context);
