@@ -100,7 +100,7 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     auto* radio_frame = new QWidget(root);
     auto* options = new QHBoxLayout(radio_frame);
     options->setContentsMargins(0, 0, 0, 0);
-    options->setSpacing(4);
+    options->setSpacing(0);
     // With a large font the row gives way rather than widening the window past 680 pixels.
     radio_frame->setMinimumWidth(1);
     window.two_decimals_radio = make_option(window_texts::two_decimals, radio_frame);
