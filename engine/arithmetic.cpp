@@ -198,32 +198,38 @@ Expected<Number> divide(const Number& a, const Number& b) {
     return x->a / x->b;
 }
 
-Expected<Number> floor_divide(const Number& a, const Number& b) {
+namespace {
+
+enum class FloorPart { quotient, remainder };
+
+// "//" and "%" share their division: whole numbers exactly (the remainder takes the
+// divisor's sign), doubles by floor_divide_doubles.
+Expected<Number> floor_division_part(const Number& a, const Number& b, FloorPart part) {
     if (a.is_whole() && b.is_whole()) {
         if (sgn(b.whole()) == 0)
             return fail(FailureKind::division_by_zero, messages::division_by_zero);
-        mpz_class quotient;
-        mpz_fdiv_q(quotient.get_mpz_t(), a.whole().get_mpz_t(), b.whole().get_mpz_t());
-        return Number(std::move(quotient));
+        mpz_class result;
+        if (part == FloorPart::quotient)
+            mpz_fdiv_q(result.get_mpz_t(), a.whole().get_mpz_t(), b.whole().get_mpz_t());
+        else
+            mpz_fdiv_r(result.get_mpz_t(), a.whole().get_mpz_t(), b.whole().get_mpz_t());
+        return Number(std::move(result));
     }
     auto x = to_doubles(a, b);
     if (!x) return std::unexpected(x.error());
     if (x->b == 0.0) return fail(FailureKind::division_by_zero, messages::division_by_zero);
-    return floor_divide_doubles(x->a, x->b).a;
+    const DoublePair both = floor_divide_doubles(x->a, x->b);
+    return part == FloorPart::quotient ? both.a : both.b;
+}
+
+}  // namespace
+
+Expected<Number> floor_divide(const Number& a, const Number& b) {
+    return floor_division_part(a, b, FloorPart::quotient);
 }
 
 Expected<Number> remainder(const Number& a, const Number& b) {
-    if (a.is_whole() && b.is_whole()) {
-        if (sgn(b.whole()) == 0)
-            return fail(FailureKind::division_by_zero, messages::division_by_zero);
-        mpz_class rest;
-        mpz_fdiv_r(rest.get_mpz_t(), a.whole().get_mpz_t(), b.whole().get_mpz_t());
-        return Number(std::move(rest));
-    }
-    auto x = to_doubles(a, b);
-    if (!x) return std::unexpected(x.error());
-    if (x->b == 0.0) return fail(FailureKind::division_by_zero, messages::division_by_zero);
-    return floor_divide_doubles(x->a, x->b).b;
+    return floor_division_part(a, b, FloorPart::remainder);
 }
 
 Expected<Number> power(const Number& base, const Number& exponent) {
