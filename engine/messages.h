@@ -16,7 +16,8 @@ inline QString unclosed_bracket(qsizetype position) {
     return QStringLiteral("crochet non fermé à la position %1").arg(position);
 }
 inline QString digit_after_percent(QStringView pair) {
-    return QStringLiteral("Erreur : Un chiffre ne peut pas suivre immédiatement le signe % : ").append(pair);
+    return QStringLiteral("Erreur : Un chiffre ne peut pas suivre immédiatement le signe % : ")
+        .append(pair);
 }
 
 // Frames added by variables and functions.
@@ -33,7 +34,8 @@ inline QString wrong_argument_count(QStringView name) {
     return QStringLiteral("Nombre d'arguments incorrect pour la fonction ").append(name);
 }
 inline QString recursion_too_deep(QStringView name, int bound) {
-    return QStringLiteral("appels de fonctions imbriqués trop profonds dans %1 (plus de %2 niveaux)")
+    return QStringLiteral(
+               "appels de fonctions imbriqués trop profonds dans %1 (plus de %2 niveaux)")
         .arg(name)
         .arg(bound);
 }
@@ -64,7 +66,9 @@ inline QString syntax_too_deep(int bound) {
     return QStringLiteral("syntaxe invalide : imbrication trop profonde (plus de %1 niveaux)")
         .arg(bound);
 }
-inline QString unknown_name(QStringView name) { return QStringLiteral("nom inconnu : ").append(name); }
+inline QString unknown_name(QStringView name) {
+    return QStringLiteral("nom inconnu : ").append(name);
+}
 inline const QString division_by_zero = QStringLiteral("division par zéro");
 inline const QString sqrt_of_negative = QStringLiteral("racine carrée d'un nombre négatif");
 inline const QString negative_base_fractional_power =
@@ -80,8 +84,8 @@ inline QString whole_too_long(long digits) {
     return QStringLiteral("dépassement de capacité : nombre entier de plus de %1 chiffres")
         .arg(digits);
 }
-inline const QString whole_work_too_long = QStringLiteral(
-    "dépassement de capacité : trop de calculs sur de très grands nombres entiers");
+inline const QString whole_work_too_long =
+    QStringLiteral("dépassement de capacité : trop de calculs sur de très grands nombres entiers");
 
 // Working files.
 inline QString cannot_read_file(QStringView file) {
@@ -113,7 +117,8 @@ inline QString cannot_write_log(QStringView file) {
     return QStringLiteral("impossible d'écrire dans le journal ").append(file);
 }
 inline QString log_encoding(QStringView file) {
-    return QStringLiteral("la formule contient un caractère que le journal %1 ne peut pas enregistrer")
+    return QStringLiteral(
+               "la formule contient un caractère que le journal %1 ne peut pas enregistrer")
         .arg(file);
 }
 

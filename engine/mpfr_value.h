@@ -6,7 +6,7 @@ namespace velmora::detail {
 
 // Owns an mpfr_t for the scope of one conversion.
 class MpfrValue {
-public:
+  public:
     explicit MpfrValue(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
     ~MpfrValue() { mpfr_clear(value_); }
     MpfrValue(const MpfrValue&) = delete;
@@ -14,7 +14,7 @@ public:
 
     mpfr_ptr get() { return value_; }
 
-private:
+  private:
     mpfr_t value_;
 };
 
