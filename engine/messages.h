@@ -20,23 +20,32 @@ inline QString digit_after_percent(QStringView pair) {
         .append(pair);
 }
 
+// A name as messages quote it: whole up to 100 characters; a longer one (a megabyte of
+// letters typed by mistake) is cut and ends with "…", so the result line stays readable.
+QString shown_name(QStringView name);
+
 // Frames added by variables and functions.
 inline QString in_variable(QStringView name) {
-    return QStringLiteral("Erreur dans la variable ").append(name).append(QStringLiteral(": "));
+    return QStringLiteral("Erreur dans la variable ")
+        .append(shown_name(name))
+        .append(QStringLiteral(": "));
 }
 inline QString in_function(QStringView name) {
-    return QStringLiteral("Erreur dans la fonction ").append(name).append(QStringLiteral(": "));
+    return QStringLiteral("Erreur dans la fonction ")
+        .append(shown_name(name))
+        .append(QStringLiteral(": "));
 }
 inline QString undefined_function(QStringView name) {
-    return QStringLiteral("Fonction non définie : ").append(name);
+    return QStringLiteral("Fonction non définie : ").append(shown_name(name));
 }
 inline QString wrong_argument_count(QStringView name) {
-    return QStringLiteral("Nombre d'arguments incorrect pour la fonction ").append(name);
+    return QStringLiteral("Nombre d'arguments incorrect pour la fonction ")
+        .append(shown_name(name));
 }
 inline QString recursion_too_deep(QStringView name, int bound) {
     return QStringLiteral(
                "appels de fonctions imbriqués trop profonds dans %1 (plus de %2 niveaux)")
-        .arg(name)
+        .arg(shown_name(name))
         .arg(bound);
 }
 inline QString too_many_function_calls(long bound) {
@@ -67,7 +76,7 @@ inline QString syntax_too_deep(int bound) {
         .arg(bound);
 }
 inline QString unknown_name(QStringView name) {
-    return QStringLiteral("nom inconnu : ").append(name);
+    return QStringLiteral("nom inconnu : ").append(shown_name(name));
 }
 inline const QString division_by_zero = QStringLiteral("division par zéro");
 inline const QString sqrt_of_negative = QStringLiteral("racine carrée d'un nombre négatif");

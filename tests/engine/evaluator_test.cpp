@@ -633,7 +633,9 @@ TEST(Evaluate, HandlesMegabyteFormulas) {
     const auto letters = evaluate(repeated(u"é", megabyte));
     ASSERT_FALSE(letters.has_value());
     EXPECT_EQ(letters.error().kind, FailureKind::unknown_name);
-    EXPECT_EQ(letters.error().message.size(), QStringLiteral("nom inconnu : ").size() + megabyte);
+    // The name is quoted, cut to its first hundred letters.
+    EXPECT_EQ(letters.error().message,
+              QStringLiteral("nom inconnu : ") + repeated(u"é", 100) + u'…');
 
     const auto double_digits = evaluate(u"0."_s + repeated(u"3", megabyte));
     EXPECT_EQ(describe(double_digits), expected_description(D, "0.3333333333333333"));

@@ -163,5 +163,28 @@ TEST(Pipeline, LogFailureComesAfterBothResultsAreSet) {
     EXPECT_EQ(text_of(state.last_valid_result), QStringLiteral("8"));
 }
 
+TEST(Pipeline, VeryLongNamesAreCutInMessages) {
+    const QString long_name = QString(100'000, u'a');
+    const QString shown = QString(100, u'a') + u'…';
+    struct Row {
+        QString formula;
+        QString line;
+    };
+    const Row rows[] = {
+        {long_name, QStringLiteral("Erreur : nom inconnu : ") + shown},
+        {long_name + QStringLiteral("[1]"),
+         QStringLiteral("Erreur : Fonction non définie : ") + shown},
+    };
+    EngineState state;
+    for (const Row& row : rows) {
+        EXPECT_EQ(evaluate_expression(row.formula, {}, state, no_working_files()).result_line,
+                  row.line);
+    }
+    // A character outside the Basic Multilingual Plane is never cut in half.
+    const QString astral = QString(99, u'b') + QString::fromUcs4(U"\U0001D4B6\U0001D4B6");
+    const QString line = evaluate_expression(astral, {}, state, no_working_files()).result_line;
+    EXPECT_EQ(line, QStringLiteral("Erreur : nom inconnu : ") + QString(99, u'b') + u'…');
+}
+
 }  // namespace
 }  // namespace velmora
