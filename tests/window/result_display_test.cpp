@@ -204,8 +204,13 @@ void ResultDisplayTest::long_results_stay_readable_in_the_window_data() {
     QTest::newRow("401 digits") << QByteArray() << QStringLiteral("10^400");
     QTest::newRow("error framed by many functions")
         << QByteArray("F[x]=G[x]\nG[x]=F[x]\n") << QStringLiteral("F[1]");
-    QTest::newRow("unknown name of 2000 letters")
-        << QByteArray() << QStringLiteral("1+") + QString(2000, u'x');
+    // Five functions with 90-letter names, each calling the next; the last one fails.
+    QByteArray chain;
+    for (char level = 'a'; level < 'e'; ++level)
+        chain += QByteArray(90, level) + "[x]=" + QByteArray(90, char(level + 1)) + "[x]\n";
+    chain += QByteArray(90, 'e') + "[x]=x/0\n";
+    QTest::newRow("long names in many frames")
+        << chain << QString(90, u'a') + QStringLiteral("[1]");
 }
 
 void ResultDisplayTest::long_results_stay_readable_in_the_window() {
