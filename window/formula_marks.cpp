@@ -94,7 +94,10 @@ void apply_error_marks(FormulaMarks& marks, const std::vector<ErrorMark>& ranges
         if (mark.start >= 0 && mark.start < mark.end) spans.emplace_back(mark.start, mark.end);
     std::ranges::sort(spans);
     QTextDocument* document = marks.box->document();
-    const QString line = document->firstBlock().text();
+    // The first line ends at the first paragraph end or at a Shift+Enter line separator.
+    QString line = document->firstBlock().text();
+    if (const qsizetype separator = line.indexOf(QChar::LineSeparator); separator >= 0)
+        line.truncate(separator);
     Utf16Walk walk{line};
     for (std::size_t i = 0; i < spans.size();) {
         // Overlapping and touching ranges form one run.

@@ -74,7 +74,9 @@ void show_slot(MainWindow& window, int slot, const std::optional<QString>& text)
 
 QString formula_box_text(const MainWindow& window) {
     QString text = window.text_input->document()->toRawText();
+    // Enter ends a paragraph and Shift+Enter a line within it; both are line breaks.
     text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     return text;
 }
 

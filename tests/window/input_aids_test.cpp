@@ -17,6 +17,7 @@ class InputAidsTest : public QObject {
     void effects_of_each_action_data();
     void effects_of_each_action();
     void enter_inserts_a_line_break_and_evaluates_nothing();
+    void shift_enter_is_a_line_break_too();
     void reuse_wraps_the_trimmed_formula();
     void insert_gives_the_canonical_text_of_the_last_result_data();
     void insert_gives_the_canonical_text_of_the_last_result();
@@ -182,6 +183,26 @@ void InputAidsTest::enter_inserts_a_line_break_and_evaluates_nothing() {
     QCOMPARE(formula_box_text(w), QStringLiteral("2+3\n+1"));
     QVERIFY(result_text(w).isEmpty());
     QVERIFY(!w.copy_button->isEnabled());
+}
+
+void InputAidsTest::shift_enter_is_a_line_break_too() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    QTest::keyClicks(w.text_input, QStringLiteral("(1+"));
+    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(w.text_input, QStringLiteral("2)"));
+    QCOMPARE(formula_box_text(w), QStringLiteral("(1+\n2)"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
+
+    // The first line ends at the separator: a mark past it shows nowhere.
+    set_formula(w, QString());
+    QTest::keyClicks(w.text_input, QStringLiteral("1+2"));
+    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(w.text_input, QStringLiteral("(3"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"));
+    QCOMPARE(shown_marks(w), Marks{});
 }
 
 void InputAidsTest::reuse_wraps_the_trimmed_formula() {
