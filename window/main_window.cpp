@@ -95,7 +95,12 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
                             !static_cast<QInputMethodEvent&>(event).commitString().isEmpty());
         if (typed) clear_result_on_change(window);
     });
-    upper->addWidget(box);
+    // Centred: the box takes the width it may have, the rest is shared on both sides.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(box, 1000);
+    centred->addStretch(1);
+    upper->addLayout(centred);
 
     auto* radio_frame = new QWidget(root);
     auto* options = new QHBoxLayout(radio_frame);
@@ -190,6 +195,9 @@ void create_memory_area(MainWindow& window, QHBoxLayout* lower) {
     memo_frame->setSpacing(10);
     auto* recall_frame = new QVBoxLayout;
     recall_frame->setSpacing(10);
+    // Stretches above and below keep both columns compact, level and centred vertically.
+    memo_frame->addStretch(1);
+    recall_frame->addStretch(1);
     for (int slot = 1; slot <= memory_buttons_count; ++slot) {
         QPushButton* save = make_button(window_texts::save_button(slot),
                                         window_texts::save_button_name(slot), root);
@@ -220,6 +228,8 @@ void create_memory_area(MainWindow& window, QHBoxLayout* lower) {
         row_frame->addStretch(1);
         recall_frame->addLayout(row_frame);
     }
+    memo_frame->addStretch(1);
+    recall_frame->addStretch(1);
     lower->addLayout(memo_frame);
     lower->addSpacing(20);
     lower->addLayout(recall_frame);
