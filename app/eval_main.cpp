@@ -23,7 +23,7 @@ constexpr std::string_view usage_text =
     "la ligne de résultat de chacune. Avec --json, lit une requête JSON par ligne et écrit\n"
     "une réponse JSON par ligne.\n"
     "Code de sortie : 0 si toutes les évaluations donnent un résultat, 1 sinon, 2 en cas\n"
-    "d'usage incorrect.\n";
+    "d'usage incorrect ; avec --json, 0 (chaque réponse dit son échec).\n";
 
 struct Arguments {
     bool json = false;

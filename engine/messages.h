@@ -20,27 +20,24 @@ inline QString digit_after_percent(QStringView pair) {
         .append(pair);
 }
 
-// A name as messages quote it: whole up to 100 characters; a longer one (a megabyte of
-// letters typed by mistake) is cut and ends with "…", so the result line stays readable.
+// A name as the program's own descriptions quote it: whole up to 100 UTF-16 units; a
+// longer one (a megabyte of letters typed by mistake) is cut there, never inside a
+// character, and ends with "…", so the result line stays readable. The fixed frames below quote
+// names whole, as users know them.
 QString shown_name(QStringView name);
 
 // Frames added by variables and functions.
 inline QString in_variable(QStringView name) {
-    return QStringLiteral("Erreur dans la variable ")
-        .append(shown_name(name))
-        .append(QStringLiteral(": "));
+    return QStringLiteral("Erreur dans la variable ").append(name).append(QStringLiteral(": "));
 }
 inline QString in_function(QStringView name) {
-    return QStringLiteral("Erreur dans la fonction ")
-        .append(shown_name(name))
-        .append(QStringLiteral(": "));
+    return QStringLiteral("Erreur dans la fonction ").append(name).append(QStringLiteral(": "));
 }
 inline QString undefined_function(QStringView name) {
-    return QStringLiteral("Fonction non définie : ").append(shown_name(name));
+    return QStringLiteral("Fonction non définie : ").append(name);
 }
 inline QString wrong_argument_count(QStringView name) {
-    return QStringLiteral("Nombre d'arguments incorrect pour la fonction ")
-        .append(shown_name(name));
+    return QStringLiteral("Nombre d'arguments incorrect pour la fonction ").append(name);
 }
 inline QString recursion_too_deep(QStringView name, int bound) {
     return QStringLiteral(
