@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-using testing::shown;
+using test_support::shown;
 
 TEST(FormulaLanguage, ParenthesesAndSquareBrackets) {
     struct Row {

@@ -13,9 +13,9 @@ namespace velmora {
 namespace {
 
 using namespace Qt::StringLiterals;
-using testing::run;
-using testing::shown;
-using testing::template_definitions;
+using test_support::run;
+using test_support::shown;
+using test_support::template_definitions;
 
 // The template's tables plus the functions a row needs, given as "head=formula" pairs.
 Definitions template_with(std::initializer_list<std::pair<QString, FunctionDef>> functions) {

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace velmora::testing {
+namespace velmora::test_support {
 
 // The tables that loading the definitions template gives, written out by hand:
 // TxTVA_TN=20%, TxTVA_TR=TxTVA_TN/2, Calcul_TTC[Base;Taux]=Base*(1+Taux),
@@ -47,4 +47,4 @@ inline EvaluationOutcome run(QStringView formula, const Definitions& definitions
     return evaluate_expression(formula, options, state, files_loading(definitions));
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test_support

@@ -11,7 +11,7 @@
 namespace velmora {
 namespace {
 
-using testing::shown;
+using test_support::shown;
 
 // One formula and everything its run must ask of the window.
 struct Row {

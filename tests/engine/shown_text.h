@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string>
 
-namespace velmora::testing {
+namespace velmora::test_support {
 
 // The text in UTF-8 followed by its code points, "%٣ [U+0025 U+0663]", so that a mismatch
 // between look-alike characters shows in the failure message.
@@ -26,4 +26,4 @@ inline std::string shown(QStringView text) {
     return out;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test_support

@@ -16,8 +16,8 @@ namespace velmora {
 namespace {
 
 using namespace Qt::StringLiterals;
-using testing::run;
-using testing::shown;
+using test_support::run;
+using test_support::shown;
 
 // A table of names and substituted texts (the values play no part in the replacement).
 ResolvedVariables table_of(std::initializer_list<std::pair<QString, QString>> rows) {
@@ -255,7 +255,7 @@ TEST(ResolveVariables, EmptyOrCommentedValueFailsBehindTheFrame) {
 
 // Through the whole pipeline: the result line with both display options off.
 TEST(VariablesInFormulas, ResultLines) {
-    Definitions definitions = testing::template_definitions();
+    Definitions definitions = test_support::template_definitions();
     definitions.variables.push_back({u"x"_s, u"-3"_s});
     struct Row {
         const char16_t* formula;
@@ -277,14 +277,14 @@ TEST(VariablesInFormulas, ResultLines) {
 
 // Percentages are rewritten before names are replaced: TxTVA_TN% becomes 0.2%.
 TEST(VariablesInFormulas, VariableFollowedByPercentIsNoPercentage) {
-    const EvaluationOutcome outcome = run(u"TxTVA_TN%", testing::template_definitions());
+    const EvaluationOutcome outcome = run(u"TxTVA_TN%", test_support::template_definitions());
     EXPECT_EQ(outcome.result_line, messages::error_prefix + evaluate(u"0.2%").error().message)
         << shown(outcome.result_line);
     EXPECT_EQ(outcome.failure_kind, FailureKind::syntax);
 }
 
 TEST(VariablesInFormulas, FailingVariableStopsEveryEvaluation) {
-    Definitions definitions = testing::template_definitions();
+    Definitions definitions = test_support::template_definitions();
     definitions.variables.push_back({u"Prix"_s, u"Base*2"_s});
     definitions.variables.push_back({u"Base"_s, u"100"_s});
     for (const char16_t* formula : {u"1+1", u"Calcul_TTC[100;TxTVA_TN]"}) {

@@ -3,7 +3,7 @@
 #include <QTextBlock>
 
 using namespace velmora;
-using namespace velmora::testing;
+using namespace velmora::test_support;
 
 using Marks = std::vector<std::pair<int, int>>;
 using Action = std::function<void(TestWindow&)>;

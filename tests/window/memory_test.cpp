@@ -1,7 +1,7 @@
 #include "window_fixture.h"
 
 using namespace velmora;
-using namespace velmora::testing;
+using namespace velmora::test_support;
 
 class MemoryTest : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 using namespace velmora;
-using namespace velmora::testing;
+using namespace velmora::test_support;
 
 using Action = std::function<void(MainWindow&)>;
 Q_DECLARE_METATYPE(Action)

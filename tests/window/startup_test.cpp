@@ -5,7 +5,7 @@
 #include <QScreen>
 
 using namespace velmora;
-using namespace velmora::testing;
+using namespace velmora::test_support;
 
 class StartupTest : public QObject {
     Q_OBJECT

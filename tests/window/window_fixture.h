@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace velmora::testing {
+namespace velmora::test_support {
 
 // What the window asked of the desktop instead of starting programs.
 struct DesktopRecord {
@@ -114,4 +114,4 @@ inline QString code_points(const QString& text) {
     return points.join(u' ');
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test_support
