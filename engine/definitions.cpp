@@ -29,14 +29,4 @@ void add_built_in_functions(Functions& functions) {
         functions.try_emplace(QString::fromUtf16(built_in.name), built_in.definition);
 }
 
-void set_variable(Variables& variables, const QString& name, const QString& value_text) {
-    for (Variable& variable : variables) {
-        if (variable.name == name) {
-            variable.value_text = value_text;
-            return;
-        }
-    }
-    variables.push_back({name, value_text});
-}
-
 }  // namespace velmora

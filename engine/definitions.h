@@ -49,7 +49,4 @@ const QStringList& fonctions_de_base();
 // Adds each built-in the functions do not already define (step 5 of loading).
 void add_built_in_functions(Functions& functions);
 
-// Sets the value of `name`, keeping the position of an earlier entry of that name.
-void set_variable(Variables& variables, const QString& name, const QString& value_text);
-
 }  // namespace velmora

@@ -5,7 +5,6 @@
 #include "files/text_lines.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -127,6 +126,24 @@ bool reads_as_number(QStringView text) {
     return digits.front() != u'0' || digits.count(u'0') == whole_digits;
 }
 
+// The pickers' reading of VARIABLES.TXT: a line with "=" is listed as a function when it
+// holds "[" and as a variable otherwise (which differs slightly from the evaluation's
+// reading). The trimmed text left of the first "=" of each, in file order; none when the
+// file cannot be read.
+enum class LineKind { function, variable };
+
+QStringList left_sides(const QDir& directory, LineKind kind) {
+    QStringList sides;
+    if (auto lines = read_definition_lines(directory)) {
+        for (const DefinitionLine& line : *lines) {
+            const qsizetype equals = line.text.indexOf(u'=');
+            if (equals >= 0 && line.text.contains(u'[') == (kind == LineKind::function))
+                sides.append(QStringView(line.text).first(equals).trimmed().toString());
+        }
+    }
+    return sides;
+}
+
 }  // namespace
 
 Expected<Definitions> load_variables_and_functions(const QDir& directory) {
@@ -169,14 +186,7 @@ Expected<Definitions> load_variables_and_functions(const QDir& directory) {
 }
 
 QStringList load_functions_from_file(const QDir& directory) {
-    QStringList heads;
-    if (auto lines = read_definition_lines(directory)) {
-        for (const DefinitionLine& line : *lines) {
-            const qsizetype equals = line.text.indexOf(u'=');
-            if (equals >= 0 && line.text.contains(u'['))
-                heads.append(QStringView(line.text).first(equals).trimmed().toString());
-        }
-    }
+    QStringList heads = left_sides(directory, LineKind::function);
     for (const QString& head : fonctions_de_base()) {
         const QStringView bare_name = QStringView(head).first(head.indexOf(u'['));
         if (!heads.contains(bare_name)) heads.append(head);
@@ -185,14 +195,7 @@ QStringList load_functions_from_file(const QDir& directory) {
 }
 
 QStringList load_variables_from_file(const QDir& directory) {
-    QStringList names;
-    if (auto lines = read_definition_lines(directory)) {
-        for (const DefinitionLine& line : *lines) {
-            const qsizetype equals = line.text.indexOf(u'=');
-            if (equals >= 0 && !line.text.contains(u'['))
-                names.append(QStringView(line.text).first(equals).trimmed().toString());
-        }
-    }
+    QStringList names = left_sides(directory, LineKind::variable);
     if (auto memory_lines = read_memory_lines(directory)) {
         for (const MemoryLine& line : *memory_lines)
             if (reads_as_number(line.value_text)) names.append(line.variable_name);
@@ -213,12 +216,8 @@ Expected<void> write_definitions_template(const QDir& directory) {
     };
     QString text;
     for (const QString& line : template_lines) text += line + platform_line_break();
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
-        return fail(FailureKind::definitions, messages::cannot_write_file(definitions_file_name));
-    return {};
+    return replace_working_file(directory, definitions_file_name, text.toUtf8(),
+                                FailureKind::definitions);
 }
 
 }  // namespace velmora

@@ -5,7 +5,6 @@
 #include "files/text_lines.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace velmora {
 namespace {
@@ -26,16 +25,6 @@ MemorySlots slots_of(const QByteArray& bytes) {
         ++index;
     });
     return memory_slots;
-}
-
-// Replaces MEMOIRE.TXT as a whole: a failed write leaves the former file in place. The
-// save file is unbuffered so that a short write (a full disk) is seen before the commit.
-Expected<void> replace_memory_file(const QDir& directory, const QByteArray& content) {
-    QSaveFile file(directory.filePath(memory_file_name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(content) != content.size() || !file.commit())
-        return fail(FailureKind::memory, messages::cannot_write_file(memory_file_name));
-    return {};
 }
 
 }  // namespace
@@ -73,7 +62,9 @@ Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& 
     for_each_line(QByteArrayView(**bytes), append_line);
     while (number < memory_slot_count) append_line(QByteArrayView());
 
-    if (auto written = replace_memory_file(directory, content); !written)
+    if (auto written =
+            replace_working_file(directory, memory_file_name, content, FailureKind::memory);
+        !written)
         return std::unexpected(written.error());
     return text;
 }
@@ -86,8 +77,9 @@ std::optional<QString> recall_from_memory(const QDir& directory, int slot) {
 }
 
 Expected<void> clear_memory(const QDir& directory) {
-    return replace_memory_file(directory,
-                               platform_line_break().repeated(memory_slot_count).toUtf8());
+    return replace_working_file(directory, memory_file_name,
+                                platform_line_break().repeated(memory_slot_count).toUtf8(),
+                                FailureKind::memory);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace velmora {
@@ -26,6 +27,15 @@ DecodedText decode_utf8(QByteArrayView bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     return {std::move(text), !decoder.hasError()};
+}
+
+Expected<void> replace_working_file(const QDir& directory, const QString& name,
+                                    const QByteArray& content, FailureKind kind) {
+    QSaveFile file(directory.filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(content) != content.size() || !file.commit())
+        return fail(kind, messages::cannot_write_file(name));
+    return {};
 }
 
 QString platform_line_break() {

@@ -51,6 +51,12 @@ void for_each_line(Text text, Visit&& visit) {
     if (start < size) visit(text.sliced(start));
 }
 
+// Replaces the working file `name` as a whole through QSaveFile: a failed write leaves the
+// former file in place. The save file is unbuffered, since a buffered one would commit a
+// write cut short by a full disk. Failure of `kind` naming the file.
+Expected<void> replace_working_file(const QDir& directory, const QString& name,
+                                    const QByteArray& content, FailureKind kind);
+
 // How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
 QString platform_line_break();
 

@@ -178,11 +178,10 @@ TEST(ResolveVariables, EachSeesTheOnesAboveIt) {
     }
 }
 
-// A file line RM1=5 above Y=RM1*2, with memory slot 1 holding 7: the slot's value takes
-// the file variable's place, so Y sees 7.
+// A file line RM1=5 above Y=RM1*2, with memory slot 1 holding 7: loading gives the slot's
+// value the file variable's place (tested with the files), so Y sees 7.
 TEST(ResolveVariables, MemoryValueTakesTheFilePlace) {
-    Variables variables{{u"RM1"_s, u"5"_s}, {u"Y"_s, u"RM1*2"_s}};
-    set_variable(variables, u"RM1"_s, u"7"_s);
+    const Variables variables{{u"RM1"_s, u"7"_s}, {u"Y"_s, u"RM1*2"_s}};
     Expected<ResolvedVariables> resolved = resolve_variables(variables);
     ASSERT_TRUE(resolved.has_value());
     ASSERT_EQ(resolved->entries.size(), 2u);
