@@ -1,6 +1,7 @@
 // velmora-eval: the calculator's pipeline from the command line, over the working files of
 // the current directory, for scripts and for testing the engine from outside.
 
+#include "app/eval_console.h"
 #include "app/eval_session.h"
 
 #include "files/working_files_in.h"
@@ -50,7 +51,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
         } else {
-            arguments.formulas.push_back(QString::fromLocal8Bit(argv[i]));
+            arguments.formulas.push_back(velmora::argument_text(argc, argv, i));
         }
     }
     const bool json_with_others = arguments.json && (!arguments.formulas.empty() || argc > 2);
@@ -59,8 +60,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
 }
 
 void write_line(const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fputc('\n', stdout);
+    velmora::write_text(stdout, line + '\n');
     std::fflush(stdout);
 }
 
@@ -88,7 +88,7 @@ bool evaluate_and_print(velmora::EvalSession& session, const QString& formula,
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        std::fwrite(usage_text.data(), 1, usage_text.size(), stderr);
+        velmora::write_text(stderr, usage_text);
         return 2;
     }
     velmora::EvalSession session{{}, velmora::working_files_in(QDir::current())};

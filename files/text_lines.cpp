@@ -46,4 +46,19 @@ QString platform_line_break() {
 #endif
 }
 
+QString with_platform_line_breaks(QStringView text) {
+    const QString line_break = platform_line_break();
+    QString written;
+    written.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') {
+            written.append(text[i]);
+            continue;
+        }
+        written.append(line_break);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    return written;
+}
+
 }  // namespace velmora

@@ -60,4 +60,7 @@ Expected<void> replace_working_file(const QDir& directory, const QString& name,
 // How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
 QString platform_line_break();
 
+// `text` with each of its line ends (LF, CR LF or a lone CR) written as platform_line_break().
+QString with_platform_line_breaks(QStringView text);
+
 }  // namespace velmora

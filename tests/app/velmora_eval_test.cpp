@@ -1,3 +1,5 @@
+#include "tests/platform_expectations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -12,7 +14,8 @@ namespace {
 
 struct EvalRun {
     int exit_code = -1;
-    QStringList lines;  // standard output, one entry per line
+    QByteArray output;  // standard output as it came
+    QStringList lines;  // the same, one entry per line, without its LF or CR LF
 };
 
 // Runs velmora-eval in `directory` with `arguments`, feeding `input` on standard input.
@@ -29,8 +32,11 @@ EvalRun run_eval(const QString& directory, const QStringList& arguments,
     EXPECT_TRUE(process.waitForFinished(30000));
     EvalRun run;
     run.exit_code = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    run.output = process.readAllStandardOutput();
+    run.lines = QString::fromUtf8(run.output).split(u'\n');
     if (run.lines.last().isEmpty()) run.lines.removeLast();
+    for (QString& line : run.lines)
+        if (line.endsWith(u'\r')) line.chop(1);
     return run;
 }
 
@@ -45,6 +51,33 @@ TEST_F(VelmoraEval, PrintsOneResultLinePerFormula) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("Résultat : 5.0"),
                                       QStringLiteral("Résultat : 1 234.5")}));
+    // A pipe gets UTF-8, with Windows' line ends on Windows.
+    EXPECT_EQ(run.output, on_this_platform<QByteArray>("R\xC3\xA9sultat : 5.0\r\n"
+                                                       "R\xC3\xA9sultat : 1 234.5\r\n",
+                                                       "R\xC3\xA9sultat : 5.0\n"
+                                                       "R\xC3\xA9sultat : 1 234.5\n"));
+}
+
+TEST_F(VelmoraEval, FormulaArgumentsKeepEveryCharacter) {
+    // Greek letters are outside Windows' Western European code page.
+    const EvalRun run = run_eval(path(), {QStringLiteral("--no-log"), QStringLiteral("2*Ω")});
+    EXPECT_EQ(run.exit_code, 1);
+    ASSERT_EQ(run.lines.size(), 1);
+    EXPECT_TRUE(run.lines[0].contains(QStringLiteral("Ω"))) << run.lines[0].toStdString();
+}
+
+TEST_F(VelmoraEval, WorksInAFolderWithAccents) {
+    ASSERT_TRUE(QDir(path()).mkpath(QStringLiteral("Élodie/Calculs")));
+    const QString folder = QDir(path()).filePath(QStringLiteral("Élodie/Calculs"));
+    QFile definitions(QDir(folder).filePath(QStringLiteral("VARIABLES.TXT")));
+    ASSERT_TRUE(definitions.open(QIODevice::WriteOnly));
+    definitions.write("Taux=20%\r\n");
+    definitions.close();
+    const EvalRun run = run_eval(folder, {QStringLiteral("100*(1+Taux)")});
+    EXPECT_EQ(run.lines, QStringList{QStringLiteral("Résultat : 120.0")});
+    QFile log(QDir(folder).filePath(QStringLiteral("JOURNALISATION.TXT")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), as_written("100*(1+Taux) = 120,0\n"));
 }
 
 TEST_F(VelmoraEval, DisplayOptionsGiveTheExactWholeNumber) {
@@ -86,7 +119,7 @@ TEST_F(VelmoraEval, LogsUnlessToldNotTo) {
     run_eval(path(), {QStringLiteral("1,5*2"), QStringLiteral("2^3")});
     QFile log(QDir(path()).filePath(QStringLiteral("JOURNALISATION.TXT")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), QByteArray("1.5*2 = 3,0\n2^3 = 8\n"));
+    EXPECT_EQ(log.readAll(), as_written("1.5*2 = 3,0\n2^3 = 8\n"));
 }
 
 TEST_F(VelmoraEval, JsonAnswersEachLineAndKeepsTheEngineState) {

@@ -87,7 +87,7 @@ TEST_F(MemoryFile, SaveReplacesOneLineAndKeepsTheOthers) {
         auto saved = save_to_memory(directory(), row.slot, row.value);
         ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
         EXPECT_EQ(*saved, row.saved);
-        EXPECT_EQ(read(memory_file_name), QByteArray(row.after));
+        EXPECT_EQ(read(memory_file_name), as_written(row.after));
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(MemoryFile, WritesCutShortByAFullDiskLeaveTheFormerFile) {
     write(memory_file_name, "1\n2\n");
     {
         const FileSizeLimit limit(4);
-        ASSERT_TRUE(limit.applied);
+        if (!limit.applied) GTEST_SKIP() << "no file size limit on this system";
         auto saved = save_to_memory(directory(), 1, Number(0.125));
         ASSERT_FALSE(saved.has_value());
         EXPECT_EQ(saved.error().message, messages::cannot_write_file(memory_file_name));
@@ -168,12 +168,12 @@ TEST_F(MemoryFile, ClearWritesFiveEmptyLines) {
         SCOPED_TRACE(before);
         write(memory_file_name, before);
         ASSERT_TRUE(clear_memory(directory()).has_value());
-        EXPECT_EQ(read(memory_file_name), QByteArray("\n\n\n\n\n"));
+        EXPECT_EQ(read(memory_file_name), as_written("\n\n\n\n\n"));
         EXPECT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
     }
     ASSERT_TRUE(QFile::remove(path(memory_file_name)));
     ASSERT_TRUE(clear_memory(directory()).has_value());
-    EXPECT_EQ(read(memory_file_name), QByteArray("\n\n\n\n\n"));
+    EXPECT_EQ(read(memory_file_name), as_written("\n\n\n\n\n"));
 }
 
 TEST_F(MemoryFile, ClearFailsAndChangesNothingWhenTheFileCannotBeWritten) {

@@ -7,9 +7,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/platform_expectations.h"
+
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <csignal>
 
 #include <optional>
@@ -87,6 +91,14 @@ class WorkingDirectory : public ::testing::Test {
 // While alive, no file of this process may grow past `bytes`: a write beyond fails as on a
 // full disk (the signal that would end the process is ignored meanwhile). Test output
 // redirected to a file is cut as well, so assertions inside its scope print little.
+// Windows has no such limit for a process: there `applied` stays false.
+#ifdef _WIN32
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(long long) {}
+    bool applied = false;
+};
+#else
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
@@ -109,3 +121,4 @@ class FileSizeLimit {
     rlimit former_limit{};
     void (*former_handler)(int) = nullptr;
 };
+#endif
