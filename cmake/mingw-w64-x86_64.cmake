@@ -10,6 +10,10 @@ set(mingw_triplet x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${mingw_triplet}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
+# The DLLs a program needs, for the packages, are read from its import table.
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${mingw_triplet}-objdump)
 
 if(NOT VELMORA_WINDOWS_PREFIX)
   if(DEFINED ENV{VELMORA_WINDOWS_PREFIX})
@@ -35,7 +39,8 @@ set(ENV{PKG_CONFIG_LIBDIR} "${VELMORA_WINDOWS_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-find_program(VELMORA_WINE NAMES wine wine64)
+# Test programs (and gtest_discover_tests) run under Wine, finding the DLLs of the prefix.
+find_program(VELMORA_WINE NAMES wine)
 if(VELMORA_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-with-wine ${VELMORA_WINDOWS_PREFIX})
 endif()
