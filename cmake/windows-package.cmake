@@ -67,3 +67,17 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
   Delete "$SMPROGRAMS\$MUI_TEMP\Velmora.lnk"
 ]])
 include(CPack)
+
+# The zip made and checked by CTest: its contents, and its programs started from it alone.
+find_program(UNZIP_PROGRAM unzip)
+if(UNZIP_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_zip COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config
+                                    ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+  set_tests_properties(windows_zip PROPERTIES FIXTURES_SETUP windows_zip TIMEOUT 600)
+  add_test(NAME windows_zip_contents
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-zip
+                   ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip
+                   ${CMAKE_CURRENT_LIST_DIR}/run-with-wine
+                   ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
+  set_tests_properties(windows_zip_contents PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)
+endif()

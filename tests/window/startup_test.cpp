@@ -2,6 +2,8 @@
 #include "window/window_texts.h"
 #include "window_fixture.h"
 
+#include "tests/platform_expectations.h"
+
 #include <QScreen>
 
 using namespace velmora;
@@ -196,7 +198,10 @@ void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
 
     const QString path = test->dir().filePath(QStringLiteral("VARIABLES.TXT"));
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(test->desktop->editor_runs[0].last(), path);
+    QCOMPARE(test->desktop->editor_runs[0],
+             (QStringList{
+                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
+                 path}));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(read_file(test->dir(), QStringLiteral("VARIABLES.TXT"))
@@ -258,8 +263,10 @@ void StartupTest::view_log_opens_the_log_without_creating_it() {
     MainWindow& w = *test->window;
     click(w.view_log_button);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(test->desktop->editor_runs[0].last(),
-             test->dir().filePath(QStringLiteral("JOURNALISATION.TXT")));
+    QCOMPARE(test->desktop->editor_runs[0],
+             (QStringList{
+                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
+                 test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))}));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(!QFileInfo::exists(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
