@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,7 +27,8 @@ EvalRun run_eval(const QString& directory, const QStringList& arguments,
     QStringList environment = QProcess::systemEnvironment();
     environment += extra_environment;
     process.setEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_EVAL_PATH), arguments);
+    // Made absolute here: under Wine the build's path has no drive letter yet.
+    process.start(QFileInfo(QStringLiteral(VELMORA_EVAL_PATH)).absoluteFilePath(), arguments);
     process.write(input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30000));
