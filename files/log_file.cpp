@@ -56,6 +56,15 @@ std::optional<qint64> end_of_whole_records(const QString& path) {
     return 0;
 }
 
+// Whether the log at `path` is a regular file that does not end with a line break.
+bool ends_inside_a_record(const QString& path) {
+    QFile reader(path);
+    if (!QFileInfo(path).isFile() || !reader.open(QIODevice::ReadOnly) || reader.size() == 0)
+        return false;
+    char last = 0;
+    return reader.seek(reader.size() - 1) && reader.getChar(&last) && last != '\n' && last != '\r';
+}
+
 // Only a program killed while appending leaves a log that does not end with a line break:
 // the torn record is cut away, so a reader never sees half a record nor a record merged
 // with the next one. A log that cannot be read is left as it is. `file` is open for writing.
@@ -101,6 +110,8 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
 }
 
 Expected<void> heal_log(const QDir& directory) {
+    // Checked first without the lock, so that a sound log costs no lock at start-up.
+    if (!ends_inside_a_record(directory.filePath(log_file_name))) return {};
     return while_locked(directory, log_file_name, log_failure(), [&]() -> Expected<void> {
         QFile file(directory.filePath(log_file_name));
         if (!QFileInfo(file.fileName()).isFile()) return {};

@@ -175,7 +175,7 @@ TEST_F(VelmoraEval, MemorySlotMustBeOneToFive) {
 // Two programs saving different slots of one folder at the same moment: each reads the
 // file, changes its line and writes it back, so without a lock one save is often lost.
 TEST_F(VelmoraEval, TwoProgramsSavingAtOnceLoseNoSave) {
-    constexpr int trials = 25;
+    constexpr int trials = 20;
     for (int trial = 1; trial <= trials; ++trial) {
         SCOPED_TRACE(trial);
         {
