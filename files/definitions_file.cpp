@@ -204,27 +204,34 @@ QStringList load_variables_from_file(const QDir& directory) {
     return names;
 }
 
+namespace {
+
+Expected<void> write_template_when_missing(const QDir& directory) {
+    const QString path = directory.filePath(definitions_file_name);
+    if (QFileInfo::exists(path)) return {};
+    static const QStringList template_lines{
+        QStringLiteral("' Ce fichier contient les variables et fonctions"),
+        QStringLiteral("TxTVA_TN=20%"),
+        QStringLiteral("TxTVA_TR=TxTVA_TN/2"),
+        QStringLiteral("Calcul_TTC[Base;Taux]=Base*(1+Taux)"),
+        QStringLiteral("FonctionA[x]=x^2"),
+        QStringLiteral("FonctionB[y]=FonctionA[y]+10"),
+    };
+    QString text;
+    for (const QString& line : template_lines) text += line + platform_line_break();
+    return replace_working_file(directory, definitions_file_name, text.toUtf8(),
+                                FailureKind::definitions);
+}
+
+}  // namespace
+
 Expected<void> write_definitions_template(const QDir& directory) {
     // Locked, so that two windows opening the editor at once write the template once and
     // never over a file the other one has just created.
     return while_locked(
         directory, definitions_file_name,
         fail(FailureKind::definitions, messages::cannot_write_file(definitions_file_name)),
-        [&]() -> Expected<void> {
-            if (QFileInfo::exists(directory.filePath(definitions_file_name))) return {};
-            static const QStringList template_lines{
-                QStringLiteral("' Ce fichier contient les variables et fonctions"),
-                QStringLiteral("TxTVA_TN=20%"),
-                QStringLiteral("TxTVA_TR=TxTVA_TN/2"),
-                QStringLiteral("Calcul_TTC[Base;Taux]=Base*(1+Taux)"),
-                QStringLiteral("FonctionA[x]=x^2"),
-                QStringLiteral("FonctionB[y]=FonctionA[y]+10"),
-            };
-            QString text;
-            for (const QString& line : template_lines) text += line + platform_line_break();
-            return replace_working_file(directory, definitions_file_name, text.toUtf8(),
-                                        FailureKind::definitions);
-        });
+        [&] { return write_template_when_missing(directory); });
 }
 
 }  // namespace velmora

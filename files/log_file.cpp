@@ -73,6 +73,23 @@ bool cut_torn_record(QFile& file) {
     return !whole || *whole >= file.size() || file.resize(*whole);
 }
 
+// Appends the record in one unbuffered write after cutting a torn record away. A write cut
+// short (full disk, file size limit) is cut away again, so nothing half stays.
+Expected<void> append_record(const QDir& directory, const QByteArray& bytes) {
+    QFile file(directory.filePath(log_file_name));
+    if (auto opened =
+            open_log(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        !opened)
+        return opened;
+    if (!cut_torn_record(file)) return log_failure();
+    const qint64 former_size = file.size();
+    if (file.write(bytes) != bytes.size()) {
+        file.resize(former_size);
+        return log_failure();
+    }
+    return {};
+}
+
 }  // namespace
 
 Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
@@ -90,23 +107,10 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
     const QByteArray bytes = encoder.encode(record);
     if (encoder.hasError()) return fail(FailureKind::log, messages::log_encoding(log_file_name));
 
-    // One unbuffered write per record, with the log locked so records of other programs
-    // neither interleave nor get cut by the repairs below.
-    return while_locked(directory, log_file_name, log_failure(), [&]() -> Expected<void> {
-        QFile file(directory.filePath(log_file_name));
-        if (auto opened =
-                open_log(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-            !opened)
-            return opened;
-        if (!cut_torn_record(file)) return log_failure();
-        // A write cut short (full disk, file size limit) is cut away again.
-        const qint64 former_size = file.size();
-        if (file.write(bytes) != bytes.size()) {
-            file.resize(former_size);
-            return log_failure();
-        }
-        return {};
-    });
+    // Locked, so that records of other programs neither interleave with this one nor get
+    // cut by its repairs.
+    return while_locked(directory, log_file_name, log_failure(),
+                        [&] { return append_record(directory, bytes); });
 }
 
 Expected<void> heal_log(const QDir& directory) {
