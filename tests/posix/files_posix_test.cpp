@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 namespace velmora {
 namespace {
 
-using test_support::ClosedFolder;
 using test_support::FileSizeLimit;
+using test_support::ReadOnlyFolder;
 
 class FilesPosix : public WorkingDirectory {};
 
@@ -82,7 +82,7 @@ TEST_F(FilesPosix, MemoryWritesCutShortByTheFileSizeLimitLeaveTheFormerFilePosix
 
 // A folder that refuses new files (no lock file, no temporary file beside the target) with
 // writable working files in it: every change still goes through, written in place.
-TEST_F(FilesPosix, ClosedFolderWithWritableFilesStillSavesPosix) {
+TEST_F(FilesPosix, ReadOnlyFolderWithWritableFilesStillSavesPosix) {
     const struct {
         const char* name;
         std::function<bool(const QDir&)> change;
@@ -105,8 +105,8 @@ TEST_F(FilesPosix, ClosedFolderWithWritableFilesStillSavesPosix) {
         write(memory_file_name, "1\n2\n3\n");
         write(log_file_name, "1/4 = 0,25\n");
         {
-            const ClosedFolder closed(temporary.path());
-            ASSERT_TRUE(closed.applied);
+            const ReadOnlyFolder read_only(temporary.path());
+            ASSERT_TRUE(read_only.applied);
             EXPECT_TRUE(row.change(directory()));
         }
         EXPECT_EQ(read(row.file), QByteArray(row.after));

@@ -55,9 +55,9 @@ inline void limit_child_file_size(rlim_t bytes) {
 // While alive, `folder` refuses new files (mode r-x) while the files already in it stay
 // writable (mode rw-). Root passes by any mode, so a test run as root acts meanwhile as the
 // user nobody. `applied` tells whether the folder really refuses a new file.
-class ClosedFolder {
+class ReadOnlyFolder {
   public:
-    explicit ClosedFolder(const QString& folder) : folder(folder) {
+    explicit ReadOnlyFolder(const QString& folder) : folder(folder) {
         QDirIterator files(folder, QDir::Files);
         while (files.hasNext()) chmod(QFile::encodeName(files.next()).constData(), 0666);
         chmod(QFile::encodeName(folder).constData(), 0555);
@@ -65,15 +65,15 @@ class ClosedFolder {
         QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
         applied = !probe.open(QIODevice::WriteOnly);
     }
-    ~ClosedFolder() {
+    ~ReadOnlyFolder() {
         if (as_nobody) {
             static_cast<void>(seteuid(0));
             static_cast<void>(setegid(0));
         }
         chmod(QFile::encodeName(folder).constData(), 0700);
     }
-    ClosedFolder(const ClosedFolder&) = delete;
-    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     bool applied = false;
 
