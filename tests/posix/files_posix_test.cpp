@@ -7,6 +7,9 @@
 
 #include <QFileInfo>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +18,7 @@ namespace velmora {
 namespace {
 
 using test_support::FileSizeLimit;
+using test_support::limit_child_file_size;
 using test_support::ReadOnlyFolder;
 
 class FilesPosix : public WorkingDirectory {};
@@ -46,6 +50,51 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
             EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
         }
         EXPECT_EQ(read(log_file_name), whole_records());
+    }
+}
+
+// A program killed while appending: a child process appends `formula = 2` and is ended by
+// the file size signal when the record crosses `limit`, leaving part of it in the log.
+// Returns whether it died that way.
+bool append_and_get_killed(const QDir& directory, const QString& formula, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        limit_child_file_size(limit);
+        static_cast<void>(log_calculation(directory, formula, Number(mpz_class(2))));
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGXFSZ;
+}
+
+TEST_F(FilesPosix, RecordOfAProgramKilledWhileAppendingIsCutAwayPosix) {
+    const QString long_formula = QString(3000, u'1') + u"+1-1"_s;
+    const QString multi_line_formula = u"ABS[\n"_s + QString(3000, u'1') + u"\n+1-1]"_s;
+    const struct {
+        const char* name;
+        QString formula;
+        bool then_start_up;  // else the next record heals the log
+    } cases[] = {
+        {"long record, next record", long_formula, false},
+        {"long record, start-up", long_formula, true},
+        {"record torn after a line break of its own, next record", multi_line_formula, false},
+        {"record torn after a line break of its own, start-up", multi_line_formula, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(log_file_name, whole_records());
+        ASSERT_TRUE(append_and_get_killed(directory(), row.formula, 4096 + 1000));
+        ASSERT_EQ(QFileInfo(path(log_file_name)).size(), 4096 + 1000);
+        if (row.then_start_up) {
+            ASSERT_TRUE(heal_log(directory()).has_value());
+            EXPECT_EQ(read(log_file_name), whole_records());
+        } else {
+            ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
+            EXPECT_EQ(read(log_file_name), whole_records() + "2+3 = 5\n");
+        }
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{log_file_name});
     }
 }
 
