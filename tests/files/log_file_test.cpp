@@ -63,16 +63,52 @@ TEST_F(LogFile, LogThatCannotBeOpenedFails) {
     EXPECT_TRUE(QFileInfo(path(log_file_name)).isDir());
 }
 
-TEST_F(LogFile, RecordCutShortByAFullDiskIsRemoved) {
-    write(log_file_name, "2+3 = 5\n");
-    {
-        const FileSizeLimit limit(12);
-        if (!limit.applied) GTEST_SKIP() << "no file size limit on this system";
-        auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
-        ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().kind, FailureKind::log);
+// Logs as a program killed while appending leaves them: the record it was writing cut
+// anywhere, even inside a line break or a multi-byte character.
+struct TornLog {
+    const char* log;
+    const char* whole_records;  // what a reader may see of it
+};
+const TornLog torn_logs[] = {
+    {"", ""},
+    {"2+3 = 5\n", "2+3 = 5\n"},
+    {"2+3 = 5\n1/4 = 0,", "2+3 = 5\n"},
+    {"2+3 = 5\n1/4 = 0,25", "2+3 = 5\n"},
+    {"1/4", ""},
+    {"2+3 = 5\r\n1/4 = 0,25\r", "2+3 = 5\r\n1/4 = 0,25\r"},
+    {"2+3 = 5\r1/4 = ", "2+3 = 5\r"},
+    {"2+3 = 5\nR\xC3", "2+3 = 5\n"},
+};
+
+TEST_F(LogFile, TornRecordIsCutAwayByTheNextAppend) {
+    for (const TornLog& row : torn_logs) {
+        SCOPED_TRACE(row.log);
+        write(log_file_name, row.log);
+        ASSERT_TRUE(log_calculation(directory(), u"1.5*2", Number(3.0)).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records) + as_written("1.5*2 = 3,0\n"));
     }
-    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+}
+
+TEST_F(LogFile, TornRecordOfAnyLengthIsCutAway) {
+    for (const qsizetype length : {65535, 65536, 65537, 200000}) {
+        SCOPED_TRACE(length);
+        write(log_file_name, "2+3 = 5\n" + QByteArray(length, '1'));
+        ASSERT_TRUE(log_calculation(directory(), u"1/4", Number(0.25)).has_value());
+        EXPECT_EQ(read(log_file_name), "2+3 = 5\n" + as_written("1/4 = 0,25\n"));
+    }
+}
+
+TEST_F(LogFile, StartUpCutsATornRecordAndCreatesNoLog) {
+    for (const TornLog& row : torn_logs) {
+        SCOPED_TRACE(row.log);
+        write(log_file_name, row.log);
+        ASSERT_TRUE(heal_log(directory()).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records));
+    }
+    ASSERT_TRUE(QFile::remove(path(log_file_name)));
+    ASSERT_TRUE(heal_log(directory()).has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(log_file_name)));
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {
