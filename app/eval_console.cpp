@@ -3,9 +3,10 @@
 #include <QStringList>
 
 #ifdef Q_OS_WIN
+#include <windows.h>  // first: shellapi.h needs it
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #endif
 
 namespace velmora {
