@@ -10,6 +10,10 @@ void remember_formula(FormulaHistory& history, const QString& formula) {
         history.formulas.push_back(formula);
         if (history.formulas.size() > most_formulas_remembered) history.formulas.pop_front();
     }
+    end_walk(history);
+}
+
+void end_walk(FormulaHistory& history) {
     history.position = history.formulas.size();
     history.draft.clear();
 }

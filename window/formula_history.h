@@ -23,6 +23,9 @@ inline constexpr std::size_t most_formulas_remembered = 200;
 // Adds an evaluated formula (blank ones are not kept) and ends the walk.
 void remember_formula(FormulaHistory& history, const QString& formula);
 
+// The user changed the text: the next step back starts again from the newest formula.
+void end_walk(FormulaHistory& history);
+
 // The formula before the shown one, or nothing at the oldest. `shown` is the box's text,
 // kept as the draft when the walk begins.
 std::optional<QString> step_back(FormulaHistory& history, const QString& shown);

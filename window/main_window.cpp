@@ -169,8 +169,10 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     // change the formula as typing does.
     QObject::connect(box->document(), &QTextDocument::contentsChange, root,
                      [&window](int, int removed, int added) {
-                         if ((removed > 0 || added > 0) && !window.inserting_text)
+                         if ((removed > 0 || added > 0) && !window.inserting_text) {
                              clear_result_on_change(window);
+                             end_walk(window.history);
+                         }
                      });
     // Centred: the box takes the width it may have, the rest is shared on both sides.
     auto* centred = new QHBoxLayout;
