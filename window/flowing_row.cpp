@@ -3,6 +3,7 @@
 #include "window/event_hook.h"
 
 #include <QGridLayout>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,10 +77,16 @@ QWidget* make_flowing_row(const std::vector<QWidget*>& controls, int spacing, in
     for (QWidget* control : controls) narrowest = std::max(narrowest, control->sizeHint().width());
     frame->setMinimumWidth(narrowest + 2 * spacing);
     frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // The row's width comes from its place in the layout, never from its arrangement, so a
-    // new arrangement cannot call for another one.
-    watch_events(frame, [frame, row](QEvent& event) {
-        if (event.type() == QEvent::Resize) fit_width(*row, frame->width());
+    // Arranged when the window is resized, before its layout places the rows, so that the
+    // layout sees the new arrangement at once. The row's width comes from the window, never
+    // from the arrangement, so that a new arrangement cannot call for another one.
+    watch_events(parent, [parent, row](QEvent& event) {
+        if (event.type() != QEvent::Resize) return;
+        QLayout* layout = parent->layout();
+        const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+        const int width =
+            static_cast<QResizeEvent&>(event).size().width() - margins.left() - margins.right();
+        fit_width(*row, width);
     });
     return frame;
 }

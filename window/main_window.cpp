@@ -363,7 +363,7 @@ void fit_to_screen(MainWindow& window) {
     QWidget* root = window.root.get();
     const QSize room = root->screen()->availableGeometry().size() - frame_allowance;
     if (root->minimumSizeHint().width() > room.width()) {
-        window.link_label->setWordWrap(true);
+        window.link_label->setText(window_texts::information_link_on_two_lines);
         // The inner layouts keep their former sizes until the whole layout is done again.
         root->layout()->invalidate();
         root->layout()->activate();

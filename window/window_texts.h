@@ -88,6 +88,9 @@ inline const QString browser_not_started = QStringLiteral("Le navigateur n'a pas
 // The information site: its host name is shared by the link's text and its address.
 inline const QString information_host = QStringLiteral("velmora.example");
 inline const QString information_link = QStringLiteral("Plus d'infos sur ") + information_host;
+// The same on two lines, for a screen too narrow for one.
+inline const QString information_link_on_two_lines =
+    QStringLiteral("Plus d'infos sur\n") + information_host;
 inline QUrl information_page() {
     return QUrl(QStringLiteral("https://") + information_host + QStringLiteral("/?page_id=12617"));
 }
