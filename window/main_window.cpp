@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -115,11 +116,25 @@ bool is_evaluation_key(const QKeyEvent& key) {
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
+// Tab types a tab in the formula box; Ctrl+Tab and Ctrl+Shift+Tab leave it as Tab and
+// Shift+Tab leave any other control.
+void leave_formula_box(MainWindow& window, bool forward) {
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.root.get(), &tab);
+}
+
 // The formula box's own keys, on top of its usual editing: Ctrl+Enter evaluates, Ctrl+Up
-// and Ctrl+Down walk through the formulas of the run. True when the key was used.
+// and Ctrl+Down walk through the formulas of the run, Ctrl+Tab leaves the box. True when
+// the key was used.
 bool run_formula_key(MainWindow& window, const QKeyEvent& key) {
     if (is_evaluation_key(key)) {
         evaluate_formula(window);
+        return true;
+    }
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
+        if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
+        leave_formula_box(window,
+                          key.key() == Qt::Key_Tab && !key.modifiers().testFlag(Qt::ShiftModifier));
         return true;
     }
     if (key.modifiers() != Qt::ControlModifier) return false;
@@ -357,6 +372,21 @@ void create_memory_clearing_and_link(MainWindow& window, QHBoxLayout* lower) {
     lower->addWidget(window.link_label, 0, Qt::AlignRight | Qt::AlignBottom);
 }
 
+// Tab goes through the controls as they are read: row by row, the memory column by column.
+void set_tab_order(MainWindow& window) {
+    std::vector<QWidget*> order{
+        window.text_input,          window.two_decimals_radio,   window.thousand_separator_radio,
+        window.topmost_checkbutton, window.log_checkbutton,      window.eval_button,
+        window.reuse_button,        window.insert_result_button, window.raz_button,
+        window.copy_button,         window.clear_log_button,     window.view_log_button,
+        window.edit_button,         window.function_combobox,    window.variable_combobox};
+    order.insert(order.end(), window.memo_buttons.begin(), window.memo_buttons.end());
+    order.insert(order.end(), window.recall_buttons.begin(), window.recall_buttons.end());
+    order.push_back(window.raz_memory_button);
+    order.push_back(window.link_label);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 // At 680 x 530 when the screen allows, smaller only when it does not, never below what the
 // controls need. On a screen too narrow the link goes on over two lines.
 void fit_to_screen(MainWindow& window) {
@@ -413,6 +443,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     });
     fit_to_screen(*window);
 
+    set_tab_order(*window);
     toggle_topmost(*window);
     return window;
 }

@@ -368,19 +368,43 @@ void DailyUseTest::ctrl_enter_evaluates_and_enter_does_not() {
 }
 
 void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
-    auto test = open_window();
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n4\n5\n"); });
     MainWindow& w = *test->window;
     activate(w);
     set_formula(w, QStringLiteral("2+3"));
     press_with_keyboard(w.eval_button);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
-    QTest::keyClick(w.text_input, Qt::Key_Left);
-    w.raz_memory_button->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.raz_memory_button, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.link_label);
+
+    // Tab types a tab in the formula box; Ctrl+Tab leaves it, and Tab then goes through
+    // every control as they are read, down to the link.
+    QTest::keyClick(w.text_input, Qt::Key_Tab);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
+    // Ctrl+Tab is a key press in the box like any other: it empties the result line, and the
+    // copy button and M1 to M5, disabled, are passed over.
+    std::vector<QWidget*> order{w.two_decimals_radio,   w.thousand_separator_radio,
+                                w.topmost_checkbutton,  w.log_checkbutton,
+                                w.eval_button,          w.reuse_button,
+                                w.insert_result_button, w.raz_button,
+                                w.clear_log_button,     w.view_log_button,
+                                w.edit_button,          w.function_combobox,
+                                w.variable_combobox};
+    order.insert(order.end(), w.recall_buttons.begin(), w.recall_buttons.end());
+    order.push_back(w.raz_memory_button);
+    order.push_back(w.link_label);
+    QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+        if (i + 1 < order.size()) QTest::keyClick(order[i], Qt::Key_Tab);
+    }
     QTest::keyClick(w.link_label, Qt::Key_Return);
     QCOMPARE(test->desktop->opened,
              QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
+    // Ctrl+Shift+Tab leaves the box backwards.
+    w.text_input->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.text_input, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != w.text_input);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
 }
 
 void DailyUseTest::history_walks_through_the_evaluated_formulas() {
