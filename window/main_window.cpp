@@ -78,8 +78,6 @@ void accept_only_deliberate_choices(QComboBox* picker) {
             case Qt::Key_Down:
                 picker->showPopup();
                 return true;
-            case Qt::Key_Left:
-            case Qt::Key_Right:
             case Qt::Key_PageUp:
             case Qt::Key_PageDown:
             case Qt::Key_Home:

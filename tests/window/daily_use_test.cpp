@@ -241,8 +241,8 @@ void DailyUseTest::closed_pickers_insert_nothing_data() {
         t.window->text_input->setFocus();
         turn_wheel(t.window->function_combobox, 2);
     });
-    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Right, Qt::Key_R})
-        QTest::addRow("key %d", int(key))
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_R, Qt::Key_A})
+        QTest::addRow("key %s", qPrintable(QKeySequence(key).toString()))
             << on_both([key](QComboBox* p) { QTest::keyClick(p, key); });
     QTest::newRow("down then escape") << on_both([](QComboBox* p) {
         QTest::keyClick(p, Qt::Key_Down);
@@ -260,11 +260,14 @@ void DailyUseTest::closed_pickers_insert_nothing() {
     MainWindow& w = *test->window;
     activate(w);
     evaluate(w, QStringLiteral("2+3"));
+    // The middle entry shown, so that every direction could change it.
+    w.function_combobox->setCurrentIndex(1);
+    w.variable_combobox->setCurrentIndex(1);
     action(*test);
     QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
-    QCOMPARE(w.function_combobox->currentIndex(), 0);
-    QCOMPARE(w.variable_combobox->currentIndex(), 0);
+    QCOMPARE(w.function_combobox->currentIndex(), 1);
+    QCOMPARE(w.variable_combobox->currentIndex(), 1);
 }
 
 void DailyUseTest::a_click_in_the_open_list_inserts() {
