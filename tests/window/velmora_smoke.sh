@@ -40,7 +40,13 @@ start_on_virtual_display() {
             xdotool key --delay 60 ctrl+Tab space Tab space shift+Tab shift+Tab
             xdotool type --delay 30 "10^400"
             xdotool key ctrl+Return
-            sleep 0.5
+            # The log line tells that the result is there; then one more repaint.
+            tries=0
+            while [ $tries -lt 100 ] && ! grep -qs "^10^400 = 1" JOURNALISATION.TXT; do
+                sleep 0.05
+                tries=$((tries + 1))
+            done
+            sleep 0.3
             import -window "$window" "$4"
         fi
         kill $pid 2>/dev/null || true
