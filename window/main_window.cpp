@@ -55,9 +55,10 @@ QPushButton* make_button(const QString& text, const QString& tooltip, QWidget* p
     return make_button(text, text, tooltip, parent);
 }
 
-QCheckBox* make_option(const QString& text, QWidget* parent) {
+QCheckBox* make_option(const QString& text, const QString& tooltip, QWidget* parent) {
     auto* box = new QCheckBox(text, parent);
     box->setAccessibleName(text);
+    box->setToolTip(tooltip);
     box->setFocusPolicy(Qt::TabFocus);
     box->setChecked(true);
     return box;
@@ -194,10 +195,14 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     centred->addStretch(1);
     upper->addLayout(centred);
 
-    window.two_decimals_radio = make_option(window_texts::two_decimals, root);
-    window.thousand_separator_radio = make_option(window_texts::thousand_separator, root);
-    window.topmost_checkbutton = make_option(window_texts::stay_on_top, root);
-    window.log_checkbutton = make_option(window_texts::enable_logging, root);
+    window.two_decimals_radio =
+        make_option(window_texts::two_decimals, window_texts::tips::two_decimals, root);
+    window.thousand_separator_radio =
+        make_option(window_texts::thousand_separator, window_texts::tips::thousand_separator, root);
+    window.topmost_checkbutton =
+        make_option(window_texts::stay_on_top, window_texts::tips::stay_on_top, root);
+    window.log_checkbutton =
+        make_option(window_texts::enable_logging, window_texts::tips::enable_logging, root);
     // With a large font or a narrow screen the options go on over two rows.
     QWidget* radio_frame =
         make_flowing_row({window.two_decimals_radio, window.thousand_separator_radio,
@@ -267,6 +272,12 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     window.variable_label = new QLabel(window_texts::variables, combobox_frame);
     window.variable_combobox =
         make_picker(window_texts::variables, variable_picker_columns, combobox_frame);
+    // The labels name their controls for screen readers.
+    window.text_input_label->setBuddy(window.text_input);
+    window.function_label->setBuddy(window.function_combobox);
+    window.variable_label->setBuddy(window.variable_combobox);
+    window.function_combobox->setToolTip(window_texts::tips::functions);
+    window.variable_combobox->setToolTip(window_texts::tips::variables);
     pickers->addWidget(window.function_label);
     pickers->addWidget(window.function_combobox, function_picker_columns);
     pickers->addWidget(window.variable_label);

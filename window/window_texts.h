@@ -55,6 +55,14 @@ inline QString slot_label_name(int slot) {
 
 // Tooltips: what each control does, in one short sentence.
 namespace tips {
+inline const QString two_decimals = QStringLiteral("Montre le résultat arrondi à deux décimales.");
+inline const QString thousand_separator =
+    QStringLiteral("Sépare les milliers du résultat par une espace.");
+inline const QString stay_on_top = QStringLiteral("Garde la fenêtre au-dessus des autres.");
+inline const QString enable_logging =
+    QStringLiteral("Ajoute chaque résultat au journal des calculs.");
+inline const QString functions = QStringLiteral("Insère la fonction choisie dans la formule.");
+inline const QString variables = QStringLiteral("Insère la variable choisie dans la formule.");
 inline const QString evaluate = QStringLiteral("Calcule la formule (Ctrl+Entrée).");
 inline const QString reuse_result =
     QStringLiteral("Met la formule entre parenthèses pour la continuer.");

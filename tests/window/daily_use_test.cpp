@@ -472,11 +472,14 @@ void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
         {w.variable_combobox, QStringLiteral("Variables")},
         {w.memory_labels[2], QStringLiteral("Contenu de la mémoire 3")},
         {w.two_decimals_radio, QStringLiteral("Deux décimales")},
+        {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
+        {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},
         {w.log_checkbutton, QStringLiteral("Journalisation des calculs")},
     };
     for (const auto& [widget, name] : named) {
         QCOMPARE(widget->accessibleName(), name);
-        if (qobject_cast<QPushButton*>(widget) || widget == w.link_label) {
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            widget == w.link_label) {
             // One short sentence.
             const QString tip = widget->toolTip();
             QVERIFY2(tip.endsWith(u'.') && tip.count(u'.') == 1 && tip.size() < 80,
