@@ -8,7 +8,13 @@ void remember_formula(FormulaHistory& history, const QString& formula) {
     if (!formula.trimmed().isEmpty() &&
         (history.formulas.empty() || history.formulas.back() != formula)) {
         history.formulas.push_back(formula);
-        if (history.formulas.size() > most_formulas_remembered) history.formulas.pop_front();
+        qsizetype characters = 0;
+        for (const QString& kept : history.formulas) characters += kept.size();
+        while (history.formulas.size() > 1 && (history.formulas.size() > most_formulas_remembered ||
+                                               characters > most_characters_remembered)) {
+            characters -= history.formulas.front().size();
+            history.formulas.pop_front();
+        }
     }
     end_walk(history);
 }

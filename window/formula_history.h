@@ -9,7 +9,8 @@
 namespace velmora {
 
 // The formulas evaluated during this run, oldest first, for walking back and forth in the
-// formula box. No two neighbours are equal; the oldest go once there are too many.
+// formula box. No two neighbours are equal; the oldest go once there are too many, or too
+// many characters.
 struct FormulaHistory {
     std::deque<QString> formulas;
     // Where the walk stands: an index of `formulas`, or formulas.size() when not walking.
@@ -19,6 +20,8 @@ struct FormulaHistory {
 };
 
 inline constexpr std::size_t most_formulas_remembered = 200;
+// Long formulas go sooner: the newest one is kept whatever its length.
+inline constexpr qsizetype most_characters_remembered = 1'000'000;
 
 // Adds an evaluated formula (blank ones are not kept) and ends the walk.
 void remember_formula(FormulaHistory& history, const QString& formula);

@@ -31,6 +31,7 @@ class DailyUseTest : public QObject {
     void ctrl_enter_evaluates_and_enter_does_not();
     void enter_presses_a_focused_button_and_opens_the_link();
     void history_walks_through_the_evaluated_formulas();
+    void history_forgets_the_oldest_formulas();
     void buttons_explain_themselves_and_keep_their_names();
     void the_window_waits_for_the_editor_without_closing();
     void desktop_failures_are_told_on_the_result_line();
@@ -446,6 +447,29 @@ void DailyUseTest::history_walks_through_the_evaluated_formulas() {
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
+}
+
+void DailyUseTest::history_forgets_the_oldest_formulas() {
+    const auto walk_back = [](FormulaHistory& history) {
+        QStringList shown;
+        while (std::optional<QString> formula = step_back(history, QString()))
+            shown.append(formula->left(3));
+        return shown;
+    };
+    FormulaHistory many;
+    for (int i = 1; i <= 201; ++i) remember_formula(many, QString::number(i));
+    const QStringList kept = walk_back(many);
+    QCOMPARE(kept.size(), 200);
+    QCOMPARE(kept.first(), QStringLiteral("201"));
+    QCOMPARE(kept.last(), QStringLiteral("2"));
+    // Three formulas of 400 000 characters: the oldest goes, the newest always stays.
+    FormulaHistory long_ones;
+    for (char digit : {'1', '2', '3'})
+        remember_formula(long_ones, QString(400'000, QLatin1Char(digit)));
+    QCOMPARE(walk_back(long_ones), (QStringList{QStringLiteral("333"), QStringLiteral("222")}));
+    FormulaHistory huge;
+    remember_formula(huge, QString(1'500'000, u'9'));
+    QCOMPARE(walk_back(huge).size(), 1);
 }
 
 void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
