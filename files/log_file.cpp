@@ -26,14 +26,16 @@ Expected<void> open_log(QFile& file, QIODevice::OpenMode mode) {
 }
 
 // Appends the record in one unbuffered write after cutting a torn record away. A write cut
-// short (full disk, file size limit) is cut away again, so nothing half stays.
-Expected<void> append_record(const QDir& directory, const QByteArray& bytes) {
+// short (full disk, file size limit) is cut away again, so nothing half stays. A last line
+// the user saved without a line break is kept and ended, so the record starts a line.
+Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     QFile file(directory.filePath(log_file_name));
     if (auto opened =
             open_log(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
         !opened)
         return opened;
     if (!cut_torn_record(file)) return log_failure();
+    if (!ends_with_line_break(file)) bytes.prepend(platform_line_break().toLatin1());
     const qint64 former_size = file.size();
     const bool noted = note_append(file.fileName(), former_size, bytes);
     const bool written = file.write(bytes) == bytes.size();

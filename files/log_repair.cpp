@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <optional>
 
 namespace velmora {
@@ -34,30 +33,15 @@ std::optional<AppendNote> read_append_note(const QString& note_path) {
     return read;
 }
 
-// Where the last whole record of the log ends: after its last line break, or at 0. Read
-// backwards a block at a time, so a long torn record costs no more memory than a block;
-// nullopt when the log cannot be read.
-std::optional<qint64> end_of_whole_records(const QString& log_path) {
-    constexpr qint64 block_size = 64 * 1024;
-    QFile reader(log_path);
-    if (!reader.open(QIODevice::ReadOnly)) return std::nullopt;
-    qint64 end = reader.size();
-    while (end > 0) {
-        const qint64 start = std::max<qint64>(0, end - block_size);
-        if (!reader.seek(start)) return std::nullopt;
-        const QByteArray block = reader.read(end - start);
-        if (block.size() != end - start) return std::nullopt;
-        for (qsizetype i = block.size(); i > 0; --i)
-            if (is_line_break(block[i - 1])) return start + i;
-        end = start;
-    }
-    return 0;
+}  // namespace
+
+bool may_end_with_torn_record(const QString& log_path) {
+    return QFileInfo::exists(append_note_path(log_path));
 }
 
-// The note of an append a killed program left unfinished: when the log ends inside the
-// noted record, it is cut back to the record's start. A log that ends past the record was
-// written on since, and is left to the line break rule.
-bool cut_noted_record(QFile& log) {
+// When the log ends inside the noted record, it is cut back to the record's start. A log
+// that ends at or past the record's end holds it whole, and is kept.
+bool cut_torn_record(QFile& log) {
     const QString note_path = append_note_path(log.fileName());
     if (!QFileInfo::exists(note_path)) return true;
     if (const std::optional<AppendNote> note = read_append_note(note_path)) {
@@ -68,27 +52,16 @@ bool cut_noted_record(QFile& log) {
     return QFile::remove(note_path);
 }
 
-}  // namespace
-
-bool may_end_with_torn_record(const QString& log_path) {
-    if (QFileInfo::exists(append_note_path(log_path))) return true;
-    QFile reader(log_path);
-    if (!QFileInfo(log_path).isFile() || !reader.open(QIODevice::ReadOnly) || reader.size() == 0)
-        return false;
+bool ends_with_line_break(QFile& log) {
+    const qint64 size = log.size();
+    if (size == 0) return true;
+    QFile reader(log.fileName());
     char last = 0;
-    return reader.seek(reader.size() - 1) && reader.getChar(&last) && !is_line_break(last);
-}
-
-bool cut_torn_record(QFile& log) {
-    if (!cut_noted_record(log)) return false;
-    const std::optional<qint64> whole = end_of_whole_records(log.fileName());
-    return !whole || *whole >= log.size() || log.resize(*whole);
+    return reader.open(QIODevice::ReadOnly) && reader.seek(size - 1) && reader.getChar(&last) &&
+           is_line_break(last);
 }
 
 bool note_append(const QString& log_path, qint64 start, const QByteArray& record) {
-    QByteArrayView body(record);
-    while (!body.isEmpty() && is_line_break(body.back())) body.chop(1);
-    if (std::none_of(body.begin(), body.end(), is_line_break)) return false;
     QFile note(append_note_path(log_path));
     const QByteArray text =
         QByteArray::number(start) + ' ' + QByteArray::number(record.size()) + '\n';

@@ -35,7 +35,8 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
         rlim_t limit;
     } cases[] = {
         {whole_records(), 4100},
-        // A torn record is cut away first; the limit then falls inside the new record.
+        // A last line without a line break is ended first; the limit then falls inside the
+        // new record.
         {whole_records() + "1/4 = 0,", 4100},
     };
     for (const auto& row : cases) {
@@ -49,7 +50,7 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
             EXPECT_EQ(refused.error().kind, FailureKind::log);
             EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
         }
-        EXPECT_EQ(read(log_file_name), whole_records());
+        EXPECT_EQ(read(log_file_name), row.log_before);
     }
 }
 
