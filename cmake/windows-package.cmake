@@ -53,6 +53,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_PACKAGE_NAME Velmora)
 set(CPACK_NSIS_DISPLAY_NAME Velmora)
 set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 # The calculator keeps its files in the folder it starts in: the Start-menu entry starts it
