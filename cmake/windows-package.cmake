@@ -5,15 +5,23 @@
 
 set(VELMORA_PACKAGE_VERSION 1.1beta)
 
-install(TARGETS velmora velmora-eval RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET velmora_dlls)
+install(TARGETS velmora velmora-eval RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
+# Qt's DLLs by their targets: the dependency search below compares names in lower case and
+# so cannot find Qt6Core.dll on a case-sensitive file system. Their own DLLs are searched.
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
+        RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 if(TARGET Qt6::QWindowsVistaStylePlugin)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 endif()
 
 # The DLLs are looked for beside Qt's own and the compiler's runtime; Windows' system DLLs
-# stay out, as every DLL not named like a library of Qt, MinGW or its ports.
-set(dll_directories ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+# stay out, as every DLL not named like a library of MinGW or its ports (names are compared
+# in lower case); Qt's are installed above.
+get_target_property(qt_core_location Qt6::Core LOCATION)
+get_filename_component(qt_dll_directory ${qt_core_location} DIRECTORY)
+get_filename_component(qt_prefix ${qt_dll_directory} DIRECTORY)
+set(dll_directories ${qt_dll_directory})
 get_filename_component(compiler_directory ${CMAKE_CXX_COMPILER} DIRECTORY)
 list(APPEND dll_directories ${compiler_directory})
 foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
@@ -25,13 +33,14 @@ foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
   endif()
 endforeach()
 install(RUNTIME_DEPENDENCY_SET velmora_dlls DESTINATION . DIRECTORIES ${dll_directories}
-        PRE_INCLUDE_REGEXES "^(lib|Qt6|zlib)" PRE_EXCLUDE_REGEXES ".*")
+        PRE_INCLUDE_REGEXES "^(lib|zlib)" PRE_EXCLUDE_REGEXES ".*")
 # The platform plugin needs nothing the programs do not.
 
 # Qt finds its French texts (from Debian's qt6-translations-l10n, or MSYS2's qt6-translations)
 # in translations/ through qt.conf.
 find_file(VELMORA_QTBASE_FRENCH qtbase_fr.qm
-          PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} /usr/share/qt6/translations
+          PATHS ${qt_prefix}/translations ${qt_prefix}/share/qt6/translations
+                /usr/share/qt6/translations
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT VELMORA_QTBASE_FRENCH)
   message(FATAL_ERROR "qtbase_fr.qm not found: install qt6-translations-l10n")
@@ -44,9 +53,11 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_VERSION ${VELMORA_PACKAGE_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculatrice de formules")
-set(CPACK_PACKAGE_FILE_NAME velmora-${VELMORA_PACKAGE_VERSION}-windows-x64)
+set(velmora_package_name velmora-${VELMORA_PACKAGE_VERSION}-windows-x64)
+set(CPACK_PACKAGE_FILE_NAME ${velmora_package_name})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
 set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_VERBATIM_VARIABLES ON)  # the NSIS lines below keep their quotes and backslashes
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 
@@ -78,7 +89,7 @@ if(UNZIP_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(windows_zip PROPERTIES FIXTURES_SETUP windows_zip TIMEOUT 600)
   add_test(NAME windows_zip_contents
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-zip
-                   ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip
+                   ${CMAKE_BINARY_DIR}/${velmora_package_name}.zip
                    ${CMAKE_CURRENT_LIST_DIR}/run-with-wine
                    ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
   set_tests_properties(windows_zip_contents PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)

@@ -66,7 +66,7 @@ cd "$work"
 attempt=1
 while :; do
     status=0
-    start_on_virtual_display || status=$?
+    start_on_virtual_display "$@" || status=$?
     [ $status -eq 2 ] && [ $attempt -lt 3 ] || break
     attempt=$((attempt + 1))
 done
