@@ -19,14 +19,14 @@ EvaluationOutcome stop_with_error(QString line, FailureKind kind) {
 }
 
 // Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
-Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files) {
+Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files,
+                                     EvaluationBudget& budget) {
     auto definitions = files.load_definitions();
     if (!definitions) return std::unexpected(definitions.error());
-    auto variables = resolve_variables(definitions->variables);
+    auto variables = resolve_variables(definitions->variables, budget);
     if (!variables) return std::unexpected(variables.error());
-    auto substituted = replace_variables(rewritten, *variables);
+    auto substituted = replace_variables(rewritten, *variables, budget);
     if (!substituted) return substituted;
-    EvaluationBudget budget;
     return resolve_nested_functions(*substituted, definitions->functions, *variables, budget);
 }
 
@@ -70,10 +70,12 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
     const QString rewritten =
         replace_power_operator(replace_backslash_with_percent(convert_percentages(typed)));
 
-    Expected<QString> working = expand_definitions(rewritten, files);
+    // One budget for all the work from the definitions on.
+    EvaluationBudget budget;
+    Expected<QString> working = expand_definitions(rewritten, files, budget);
     if (!working) return failed_late(working.error());
 
-    Expected<Number> value = evaluate(*working);
+    Expected<Number> value = evaluate(*working, budget);
     if (!value) {
         if (value.error().kind != FailureKind::division_by_zero) return failed_late(value.error());
         EvaluationOutcome outcome =
