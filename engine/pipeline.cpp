@@ -18,16 +18,33 @@ EvaluationOutcome stop_with_error(QString line, FailureKind kind) {
     return outcome;
 }
 
+// The variables of `definitions`, computed again only when they are not those of the
+// previous evaluation.
+const ResolvedDefinitions& resolve_definitions(const SharedDefinitions& definitions,
+                                               EngineState& state) {
+    if (!state.resolved || state.resolved->definitions != definitions) {
+        auto resolved = std::make_shared<ResolvedDefinitions>();
+        EvaluationBudget budget;
+        resolved->definitions = definitions;
+        resolved->variables = resolve_variables(definitions->variables, budget);
+        resolved->work = budget.work;
+        state.resolved = std::move(resolved);
+    }
+    return *state.resolved;
+}
+
 // Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
 Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files,
-                                     EvaluationBudget& budget) {
-    auto definitions = files.load_definitions();
+                                     EngineState& state, EvaluationBudget& budget) {
+    const Expected<SharedDefinitions> definitions = files.load_definitions();
     if (!definitions) return std::unexpected(definitions.error());
-    auto variables = resolve_variables(definitions->variables, budget);
-    if (!variables) return std::unexpected(variables.error());
-    auto substituted = replace_variables(rewritten, *variables, budget);
+    const ResolvedDefinitions& resolved = resolve_definitions(*definitions, state);
+    if (!resolved.variables) return std::unexpected(resolved.variables.error());
+    budget.work = resolved.work;
+    auto substituted = replace_variables(rewritten, *resolved.variables, budget);
     if (!substituted) return substituted;
-    return resolve_nested_functions(*substituted, definitions->functions, *variables, budget);
+    return resolve_nested_functions(*substituted, (*definitions)->functions, *resolved.variables,
+                                    budget);
 }
 
 // Stage 13: every failure from the definitions on that is not the final division by zero.
@@ -72,7 +89,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
 
     // One budget for all the work from the definitions on.
     EvaluationBudget budget;
-    Expected<QString> working = expand_definitions(rewritten, files, budget);
+    Expected<QString> working = expand_definitions(rewritten, files, state, budget);
     if (!working) return failed_late(working.error());
 
     Expected<Number> value = evaluate(*working, budget);

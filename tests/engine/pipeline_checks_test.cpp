@@ -175,10 +175,11 @@ TEST(PipelineChecks, DivisionMarksCountCharactersOfTheWorkingText) {
     const WorkingFiles with_variables{
         .load_definitions =
             [] {
-                Expected<Definitions> definitions = no_working_files().load_definitions();
+                auto definitions =
+                    std::make_shared<Definitions>(*no_working_files().load_definitions().value());
                 definitions->variables = {{QStringLiteral("Rien"), QStringLiteral("0")},
                                           {QStringLiteral("Taux"), QStringLiteral("20%")}};
-                return definitions;
+                return Expected<SharedDefinitions>(std::move(definitions));
             },
         .append_log = no_working_files().append_log,
     };
