@@ -7,6 +7,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -96,6 +97,18 @@ std::vector<qsizetype> parenthesis_check(QStringView text) {
     std::vector<qsizetype> positions = std::move(scan.unmatched_closers);
     positions.insert(positions.end(), scan.open.begin(), scan.open.end());
     return positions;
+}
+
+std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions) {
+    if (!std::ranges::is_sorted(positions)) std::ranges::sort(positions);
+    std::vector<ErrorMark> marks;
+    for (qsizetype position : positions) {
+        if (!marks.empty() && marks.back().end >= position)
+            marks.back().end = std::max(marks.back().end, position + 1);
+        else
+            marks.push_back({position, position + 1});
+    }
+    return marks;
 }
 
 std::optional<qsizetype> check_brackets(QStringView text) {

@@ -19,6 +19,10 @@ namespace velmora {
 //   "())(" -> {2, 3};  ")1+2(" -> {0, 4}
 std::vector<qsizetype> parenthesis_check(QStringView text);
 
+// One mark per run of positions that touch, in increasing order: a megabyte of unmatched
+// ")" is one mark. {2, 3, 0} -> {[0, 1), [2, 4)}
+std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions);
+
 // The first "]" without a partner, or else the earliest "[" left open.
 //   "F[G[1]" -> 1;  "F[1]]" -> 4
 std::optional<qsizetype> check_brackets(QStringView text);

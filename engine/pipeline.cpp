@@ -72,9 +72,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         EvaluationOutcome outcome = stop_with_error(
             messages::error_prefix + messages::parenthesis_problem, FailureKind::brackets);
         outcome.copy_button = ButtonChange::disable;
-        std::vector<ErrorMark> marks;
-        for (qsizetype position : positions) marks.push_back({position, position + 1});
-        outcome.marks = std::move(marks);
+        outcome.marks = marks_of_positions(std::move(positions));
         return outcome;
     }
     if (std::optional<qsizetype> position = check_brackets(typed))

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -235,6 +236,99 @@ QString text_of(const UnitList& list) {
     return text;
 }
 
+// Whether the value inserted in place of [start, end) of `text`, read with `context` units
+// of the text on each side, makes a name after `entry` appear across it.
+bool makes_new_occurrence(const Substitution& s, QStringView text, qsizetype start, qsizetype end,
+                          std::int32_t entry, qsizetype context, QString& window) {
+    const NameIndex& index = s.variables.names;
+    const QStringView value = s.variables.entries[static_cast<std::size_t>(entry)].text;
+    const qsizetype left = std::max<qsizetype>(0, start - context);
+    const qsizetype right = std::min(text.size(), end + context);
+    window.clear();
+    window.append(text.sliced(left, start - left))
+        .append(value)
+        .append(text.sliced(end, right - end));
+    const qsizetype new_start = start - left;
+    const qsizetype new_end = new_start + value.size();
+    bool found = false;
+    std::int32_t state = name_index_root;
+    for (qsizetype i = 0; i < window.size() && !found; ++i) {
+        state = next_state(index, state, window[i].unicode());
+        if (i < new_start) continue;
+        for_each_name_ending(index, state, [&](std::int32_t position, std::int32_t length) {
+            if (position > entry && position < s.limit && i + 1 - length < new_end) found = true;
+        });
+    }
+    return found;
+}
+
+// The common case done without the list: when no two replacements come within a name's
+// length of each other and no value makes a name appear with the text around it, every
+// name meets only units of the text as given, and one pass writes the result. nullopt when
+// that does not hold.
+std::optional<Expected<QString>> replace_apart(Substitution& s, QStringView text) {
+    struct Replaced {
+        qsizetype start;
+        qsizetype end;
+        std::int32_t entry;
+    };
+    const qsizetype context = s.variables.names.longest - 1;
+    std::vector<bool> replaced_unit(static_cast<std::size_t>(text.size()), false);
+    const auto untouched = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, text.size()); ++i)
+            if (replaced_unit[static_cast<std::size_t>(i)]) return false;
+        return true;
+    };
+    std::vector<Replaced> replaced;
+    long long size = text.size();
+    long long read = 0;
+    QString window;
+    for (std::size_t k = 0; k < s.first_found.size();) {
+        const std::int32_t entry = s.first_found[k].first;
+        const ResolvedVariable& variable = s.variables.entries[static_cast<std::size_t>(entry)];
+        const qsizetype length = variable.name.size();
+        const std::size_t first_taken = replaced.size();
+        qsizetype free_from = 0;
+        for (; k < s.first_found.size() && s.first_found[k].first == entry; ++k) {
+            const qsizetype start = s.first_found[k].second - 2;
+            if (start < free_from) continue;
+            read += length;
+            if (!untouched(start, start + length)) continue;
+            replaced.push_back({start, start + length, entry});
+            free_from = start + length;
+        }
+        size += (std::ssize(replaced) - static_cast<long long>(first_taken)) *
+                (variable.text.size() - length);
+        if (size > max_working_text_size)
+            return fail(FailureKind::overflow, messages::text_too_long(max_working_text_size));
+        for (std::size_t r = first_taken; r < replaced.size(); ++r) {
+            const Replaced& taken = replaced[r];
+            if (!untouched(taken.start - context, taken.start) ||
+                !untouched(taken.end, taken.end + context))
+                return std::nullopt;
+            for (qsizetype i = taken.start; i < taken.end; ++i)
+                replaced_unit[static_cast<std::size_t>(i)] = true;
+            if (makes_new_occurrence(s, text, taken.start, taken.end, entry, context, window))
+                return std::nullopt;
+            read += 2 * context + variable.text.size();
+        }
+        if (auto spent = spend(s, read); !spent) return std::unexpected(spent.error());
+        read = 0;
+    }
+    std::ranges::sort(replaced, {}, &Replaced::start);
+    QString result;
+    result.reserve(static_cast<qsizetype>(size));
+    qsizetype copied = 0;
+    for (const Replaced& taken : replaced) {
+        result.append(text.sliced(copied, taken.start - copied))
+            .append(s.variables.entries[static_cast<std::size_t>(taken.entry)].text);
+        copied = taken.end;
+    }
+    result.append(text.sliced(copied));
+    if (auto spent = spend(s, result.size()); !spent) return std::unexpected(spent.error());
+    return result;
+}
+
 }  // namespace
 
 Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables,
@@ -261,7 +355,9 @@ Expected<QString> replace_variables(QStringView text, const ResolvedVariables& v
         return std::unexpected(spent.error());
     std::ranges::sort(found);
 
-    Substitution s{variables, limit, budget, list_of(text), std::move(found), {}};
+    Substitution s{variables, limit, budget, {}, std::move(found), {}};
+    if (std::optional<Expected<QString>> apart = replace_apart(s, text)) return std::move(*apart);
+    s.list = list_of(text);
     std::size_t next_first = 0;
     std::vector<std::int32_t> starts;
     for (;;) {
