@@ -80,7 +80,7 @@ QString calls_with_huge_arguments() {
 
 // Ordinary arithmetic with decimal commas, repeated to about `size` characters.
 QString long_formula_with_commas(qsizetype size) {
-    const QString piece = QStringLiteral("(1234,5*2+3)/7-2^10+ABS[-3]*(12\\5)+TxTVA_TN*100+");
+    const QString piece = QStringLiteral("(1234,5*2+3)/7-12,25*(3-1,5)/4+2*(10-3)//3+");
     QString text;
     while (text.size() + piece.size() < size) text.append(piece);
     return text + u'1';
@@ -193,11 +193,7 @@ BENCHMARK(BM_megabyte_formula_with_commas_pipeline)->Unit(benchmark::kMillisecon
 // The same text as the pipeline computes it in the end, through the evaluator alone.
 void BM_megabyte_formula_with_commas_evaluator(benchmark::State& state) {
     QString text = long_formula_with_commas(1'000'000);
-    text.replace(u',', u'.')
-        .replace(QStringLiteral("ABS[-3]"), QStringLiteral("3"))
-        .replace(u'\\', u'%')
-        .replace(u'^', QStringLiteral("**"))
-        .replace(QStringLiteral("TxTVA_TN"), QStringLiteral("0.2"));
+    text.replace(u',', u'.');
     for (auto _ : state) {
         auto value = evaluate(text);
         if (!value) state.SkipWithError(qPrintable(value.error().message));
