@@ -90,6 +90,17 @@ bool is_zero(const Number& number) {
     return number.is_whole() ? number.whole() == 0 : number.dbl() == 0.0;
 }
 
+// Whether the denominator's text alone computes to zero. A run of ASCII digits is told
+// without the evaluator (it reads as a whole number when it is one digit, holds no leading
+// zero or is all zeros, and is zero when it is all zeros), so that a long working text
+// full of divisions is searched quickly.
+bool is_zero_denominator(QStringView text) {
+    if (std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::ranges::all_of(text, [](QChar c) { return c == u'0'; });
+    const Expected<Number> value = evaluate(text);
+    return value && is_zero(*value);
+}
+
 }  // namespace
 
 std::vector<qsizetype> parenthesis_check(QStringView text) {
@@ -154,9 +165,9 @@ std::vector<ErrorMark> highlight_division_error(QStringView working_text) {
                patterns::find_division(working_text, from)) {
         const patterns::Range denominator = match->denominator;
         from = denominator.end;
-        const Expected<Number> value =
-            evaluate(working_text.sliced(denominator.start, denominator.end - denominator.start));
-        if (!value || !is_zero(*value)) continue;
+        if (!is_zero_denominator(
+                working_text.sliced(denominator.start, denominator.end - denominator.start)))
+            continue;
         const qsizetype start = positions.position_of(denominator.start);
         marks.push_back({start, positions.position_of(denominator.end)});
     }

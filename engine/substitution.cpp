@@ -31,6 +31,10 @@ constexpr std::int32_t head = 0;  // before the first unit
 constexpr std::int32_t tail = 1;  // after the last unit
 constexpr std::int32_t dead = -2;
 constexpr std::uint64_t order_span = std::uint64_t(1) << 62;
+// A unit of the list costs its memory (some twenty bytes, written once) on top of the work
+// of reading it: it is charged as that many characters of work, which also bounds the
+// memory the list may take.
+constexpr long long list_unit_work = 8;
 
 // The text as a list; `order` grows along the list, so that places can be compared.
 struct UnitList {
@@ -190,7 +194,7 @@ Expected<void> replace_occurrence(Substitution& s, std::int32_t entry, std::int3
     list.next[static_cast<std::size_t>(previous)] = after;
     list.prev[static_cast<std::size_t>(after)] = previous;
     list.size += value.size();
-    if (auto spent = spend(s, value.size()); !spent) return spent;
+    if (auto spent = spend(s, value.size() * list_unit_work); !spent) return spent;
     return find_new_occurrences(s, entry, before, first, first < 0 ? -1 : previous, after);
 }
 
@@ -357,6 +361,8 @@ Expected<QString> replace_variables(QStringView text, const ResolvedVariables& v
 
     Substitution s{variables, limit, budget, {}, std::move(found), {}};
     if (std::optional<Expected<QString>> apart = replace_apart(s, text)) return std::move(*apart);
+    if (auto spent = spend(s, text.size() * list_unit_work); !spent)
+        return std::unexpected(spent.error());
     s.list = list_of(text);
     std::size_t next_first = 0;
     std::vector<std::int32_t> starts;
