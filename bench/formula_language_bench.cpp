@@ -43,7 +43,8 @@ void BM_highlight_division_error_zero(benchmark::State& state) {
     run_matcher(state, velmora::highlight_division_error, u"/0");
 }
 void BM_replace_power_operator(benchmark::State& state) {
-    run_matcher(state, velmora::replace_power_operator, u"^2");
+    run_matcher(
+        state, [](QStringView text) { return velmora::replace_power_operator(text); }, u"^2");
 }
 
 // A quarter of a million zero denominators, each evaluated alone; and as many percentages.

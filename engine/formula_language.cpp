@@ -43,8 +43,11 @@ struct PairScan {
 PairScan scan_pairs(QStringView text, char16_t opener, char16_t closer, bool stop_at_closer) {
     PairScan scan;
     qsizetype position = 0;
-    for (qsizetype index = 0; index < text.size();
-         index = patterns::next_index(text, index), ++position) {
+    for (qsizetype index = 0; index < text.size(); ++index, ++position) {
+        // A surrogate pair is one character.
+        if (text[index].isHighSurrogate() && index + 1 < text.size() &&
+            text[index + 1].isLowSurrogate())
+            ++index;
         if (text[index] == opener) {
             scan.open.push_back(position);
         } else if (text[index] == closer) {
@@ -149,12 +152,27 @@ QString convert_percentages(QStringView text) {
     return converted;
 }
 
+QString convert_percentages(QString&& text) {
+    if (!patterns::find_percentage(text)) return std::move(text);
+    return convert_percentages(QStringView(text));
+}
+
 QString replace_backslash_with_percent(QStringView text) {
-    return text.toString().replace(u'\\', u'%');
+    return replace_backslash_with_percent(text.toString());
+}
+
+QString replace_backslash_with_percent(QString&& text) {
+    text.replace(u'\\', u'%');
+    return std::move(text);
 }
 
 QString replace_power_operator(QStringView text) {
-    return text.toString().replace(u'^', QStringLiteral("**"));
+    return replace_power_operator(text.toString());
+}
+
+QString replace_power_operator(QString&& text) {
+    if (text.contains(u'^')) text.replace(u'^', QStringLiteral("**"));
+    return std::move(text);
 }
 
 std::vector<ErrorMark> highlight_division_error(QStringView working_text) {

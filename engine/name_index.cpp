@@ -50,10 +50,6 @@ void make_room_for_edge(NameIndex& index, std::size_t edge_count) {
     index.edge_targets = std::move(targets);
 }
 
-bool starts_some_name(const NameIndex& index, char16_t unit) {
-    return (index.first_units[unit / 64] >> (unit % 64) & 1) != 0;
-}
-
 }  // namespace
 
 std::int32_t next_state(const NameIndex& index, std::int32_t node, char16_t unit) {

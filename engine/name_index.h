@@ -29,6 +29,12 @@ inline constexpr std::int32_t name_index_root = 0;
 // The names of a table in its order (empty names are left out): index i is position i.
 NameIndex index_names(const std::vector<QString>& names);
 
+// Whether some name begins with `unit`: at the root, any other unit leaves the automaton
+// where it is, which a scan tells without a call.
+inline bool starts_some_name(const NameIndex& index, char16_t unit) {
+    return (index.first_units[unit / 64] >> (unit % 64) & 1) != 0;
+}
+
 // The automaton's state after reading `unit` in state `node` (name_index_root at the start).
 std::int32_t next_state(const NameIndex& index, std::int32_t node, char16_t unit);
 

@@ -61,8 +61,10 @@ std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) 
 std::optional<Range> find_percentage(QStringView text, qsizetype from) {
     qsizetype index = from;
     while (index < text.size()) {
-        if (!is_digit(code_point_at(text, index))) {
-            index = next_index(text, index);
+        // Most of a formula is ASCII, told apart without decoding.
+        if (const char16_t unit = text[index].unicode();
+            unit < 0x80 ? unit < u'0' || unit > u'9' : !is_digit(code_point_at(text, index))) {
+            index = unit < 0x80 ? index + 1 : next_index(text, index);
             continue;
         }
         const qsizetype start = index;

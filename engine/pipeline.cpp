@@ -34,15 +34,17 @@ const ResolvedDefinitions& resolve_definitions(const SharedDefinitions& definiti
 }
 
 // Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
-Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files,
+Expected<QString> expand_definitions(QString&& rewritten, const WorkingFiles& files,
                                      EngineState& state, EvaluationBudget& budget) {
     const Expected<SharedDefinitions> definitions = files.load_definitions();
     if (!definitions) return std::unexpected(definitions.error());
     const ResolvedDefinitions& resolved = resolve_definitions(*definitions, state);
     if (!resolved.variables) return std::unexpected(resolved.variables.error());
     budget.work = resolved.work;
-    auto substituted = replace_variables(rewritten, *resolved.variables, budget);
+    auto substituted = replace_variables(std::move(rewritten), *resolved.variables, budget);
     if (!substituted) return substituted;
+    // Without a square bracket the text holds no call: it goes on as it is.
+    if (!substituted->contains(u'[')) return substituted;
     return resolve_nested_functions(*substituted, (*definitions)->functions, *resolved.variables,
                                     budget);
 }
@@ -82,12 +84,12 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         return stop_with_error(messages::error_prefix + percent.error().message,
                                percent.error().kind);
 
-    const QString rewritten =
-        replace_power_operator(replace_backslash_with_percent(convert_percentages(typed)));
+    QString rewritten =
+        replace_power_operator(replace_backslash_with_percent(convert_percentages(QString(typed))));
 
     // One budget for all the work from the definitions on.
     EvaluationBudget budget;
-    Expected<QString> working = expand_definitions(rewritten, files, state, budget);
+    Expected<QString> working = expand_definitions(std::move(rewritten), files, state, budget);
     if (!working) return failed_late(working.error());
 
     Expected<Number> value = evaluate(*working, budget);

@@ -333,34 +333,38 @@ std::optional<Expected<QString>> replace_apart(Substitution& s, QStringView text
     return result;
 }
 
-}  // namespace
-
-Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables,
-                                    EvaluationBudget& budget) {
+// The replaced text, or nullopt when no name occurs and the text stays as it is.
+Expected<std::optional<QString>> substitute(QStringView text, const ResolvedVariables& variables,
+                                            EvaluationBudget& budget) {
     const NameIndex& index = variables.names;
     const auto limit = static_cast<std::int32_t>(variables.entries.size());
     if (auto spent = spend_work(budget, text.size(), WorkKind::substitution); !spent)
         return std::unexpected(spent.error());
-    if (index.fallback.empty() || limit == 0) return text.toString();
+    if (index.fallback.empty() || limit == 0) return std::nullopt;
 
     std::vector<Occurrence> found;
     std::int32_t state = name_index_root;
     const long long room = max_evaluation_work - budget.work;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        state = next_state(index, state, text[i].unicode());
+        const char16_t unit = text[i].unicode();
+        if (state == name_index_root && !starts_some_name(index, unit)) continue;
+        state = next_state(index, state, unit);
         for_each_name_ending(index, state, [&](std::int32_t position, std::int32_t length) {
             if (position < limit)
                 found.emplace_back(position, static_cast<std::int32_t>(i + 3 - length));
         });
         if (std::ssize(found) > room) break;
     }
-    if (found.empty()) return text.toString();
+    if (found.empty()) return std::nullopt;
     if (auto spent = spend_work(budget, std::ssize(found), WorkKind::substitution); !spent)
         return std::unexpected(spent.error());
     std::ranges::sort(found);
 
     Substitution s{variables, limit, budget, {}, std::move(found), {}};
-    if (std::optional<Expected<QString>> apart = replace_apart(s, text)) return std::move(*apart);
+    if (std::optional<Expected<QString>> apart = replace_apart(s, text)) {
+        if (!*apart) return std::unexpected(apart->error());
+        return std::move(**apart);
+    }
     if (auto spent = spend(s, text.size() * list_unit_work); !spent)
         return std::unexpected(spent.error());
     s.list = list_of(text);
@@ -382,6 +386,22 @@ Expected<QString> replace_variables(QStringView text, const ResolvedVariables& v
     }
     if (auto spent = spend(s, s.list.size); !spent) return std::unexpected(spent.error());
     return text_of(s.list);
+}
+
+}  // namespace
+
+Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables,
+                                    EvaluationBudget& budget) {
+    Expected<std::optional<QString>> replaced = substitute(text, variables, budget);
+    if (!replaced) return std::unexpected(replaced.error());
+    return replaced->has_value() ? std::move(**replaced) : text.toString();
+}
+
+Expected<QString> replace_variables(QString&& text, const ResolvedVariables& variables,
+                                    EvaluationBudget& budget) {
+    Expected<std::optional<QString>> replaced = substitute(text, variables, budget);
+    if (!replaced) return std::unexpected(replaced.error());
+    return replaced->has_value() ? std::move(**replaced) : std::move(text);
 }
 
 }  // namespace velmora

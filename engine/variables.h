@@ -38,6 +38,9 @@ Expected<ResolvedVariables> resolve_variables(const Variables& variables);
 //   with x = -3: "2-x" -> "2--3";  with e = 2 after a = 1e-05: "a" -> "12-05"
 Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables,
                                     EvaluationBudget& budget);
+// The same for a text it owns, given back without a copy when no name occurs.
+Expected<QString> replace_variables(QString&& text, const ResolvedVariables& variables,
+                                    EvaluationBudget& budget);
 Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables);
 
 }  // namespace velmora
