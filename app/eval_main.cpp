@@ -3,6 +3,9 @@
 
 #include "app/eval_session.h"
 
+#include "engine/messages.h"
+#include "files/memory_file.h"
+#include "files/program_start.h"
 #include "files/working_files_in.h"
 
 #include <QDir>
@@ -16,20 +19,31 @@
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage : velmora-eval [--no-two-decimals] [--no-thousand-separator] [--no-log] "
-    "[--] [FORMULE...]\n"
+    "Usage : velmora-eval [--no-two-decimals] [--no-thousand-separator] [--no-log]\n"
+    "                     [--save-to-memory N] [--] [FORMULE...]\n"
     "        velmora-eval --json\n"
     "Évalue chaque FORMULE (ou, sans FORMULE, chaque ligne de l'entrée standard) et écrit\n"
-    "la ligne de résultat de chacune. Avec --json, lit une requête JSON par ligne et écrit\n"
-    "une réponse JSON par ligne.\n"
-    "Code de sortie : 0 si toutes les évaluations donnent un résultat, 1 sinon, 2 en cas\n"
-    "d'usage incorrect ; avec --json, 0 (chaque réponse dit son échec).\n";
+    "la ligne de résultat de chacune. Avec --save-to-memory N (N de 1 à 5), chaque résultat\n"
+    "est enregistré dans la mémoire N (MEMOIRE.TXT), comme par le bouton MN de la fenêtre ;\n"
+    "un enregistrement impossible est signalé sur la sortie d'erreur. Avec --json, lit une\n"
+    "requête JSON par ligne et écrit une réponse JSON par ligne.\n"
+    "Code de sortie : 0 si toutes les évaluations donnent un résultat (et, avec\n"
+    "--save-to-memory, sont enregistrées), 1 sinon, 2 en cas d'usage incorrect ; avec\n"
+    "--json, 0 (chaque réponse dit son échec).\n";
 
 struct Arguments {
     bool json = false;
     velmora::EvaluationOptions options;
+    std::optional<int> memory_slot;  // --save-to-memory N
     std::vector<QString> formulas;
 };
+
+// The slot number of --save-to-memory: one digit from 1 to 5.
+std::optional<int> memory_slot_of(std::string_view argument) {
+    if (argument.size() != 1 || argument[0] < '1' || argument[0] > '0' + velmora::memory_slot_count)
+        return std::nullopt;
+    return argument[0] - '0';
+}
 
 std::optional<Arguments> parse_arguments(int argc, char** argv) {
     Arguments arguments;
@@ -46,6 +60,10 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
             arguments.options.display.use_thousand_separator = false;
         } else if (!options_ended && argument == "--no-log") {
             arguments.options.logging = false;
+        } else if (!options_ended && argument == "--save-to-memory") {
+            if (++i == argc) return std::nullopt;
+            arguments.memory_slot = memory_slot_of(argv[i]);
+            if (!arguments.memory_slot) return std::nullopt;
         } else if (!options_ended && argument.starts_with("--") && argument.size() > 2 &&
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
@@ -74,13 +92,26 @@ int run_json(velmora::EvalSession& session) {
     return 0;
 }
 
-// Returns whether the run ended in a result.
+// Saves the stored result into `slot` as the window's button Mn does; a save that fails is
+// told on the error output, since no result line shows it.
+bool save_result(const velmora::EvalSession& session, int slot) {
+    const velmora::Expected<QString> saved =
+        velmora::save_to_memory(QDir::current(), slot, *session.state.result_stored);
+    if (saved) return true;
+    const QByteArray message = (velmora::messages::error_prefix + saved.error().message).toUtf8();
+    std::fwrite(message.constData(), 1, static_cast<size_t>(message.size()), stderr);
+    std::fputc('\n', stderr);
+    return false;
+}
+
+// Returns whether the run ended in a result, saved into the memory slot when one is given.
 bool evaluate_and_print(velmora::EvalSession& session, const QString& formula,
-                        const velmora::EvaluationOptions& options) {
+                        const Arguments& arguments) {
     const velmora::EvaluationOutcome outcome =
-        velmora::evaluate_expression(formula, options, session.state, session.files);
+        velmora::evaluate_expression(formula, arguments.options, session.state, session.files);
     write_line(outcome.result_line.toUtf8());
-    return !outcome.failure_kind.has_value();
+    if (outcome.failure_kind.has_value()) return false;
+    return !arguments.memory_slot || save_result(session, *arguments.memory_slot);
 }
 
 }  // namespace
@@ -91,20 +122,22 @@ int main(int argc, char** argv) {
         std::fwrite(usage_text.data(), 1, usage_text.size(), stderr);
         return 2;
     }
+    velmora::prepare_working_files(QDir::current());
+    // As at the window's start-up, a missing memory file is created for the saves.
+    if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
     velmora::EvalSession session{{}, velmora::working_files_in(QDir::current())};
     if (arguments->json) return run_json(session);
 
     bool all_results = true;
     if (!arguments->formulas.empty()) {
         for (const QString& formula : arguments->formulas)
-            all_results = evaluate_and_print(session, formula, arguments->options) && all_results;
+            all_results = evaluate_and_print(session, formula, *arguments) && all_results;
     } else {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (line.ends_with('\r')) line.pop_back();
             all_results =
-                evaluate_and_print(session, QString::fromUtf8(line), arguments->options) &&
-                all_results;
+                evaluate_and_print(session, QString::fromUtf8(line), *arguments) && all_results;
         }
     }
     return all_results ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
+#include "files/working_file_lock.h"
 
 #include <QHash>
 
@@ -228,7 +229,9 @@ QStringList load_variables_from_file(const QDir& directory) {
     return names;
 }
 
-Expected<void> write_definitions_template(const QDir& directory) {
+namespace {
+
+Expected<void> write_template_when_missing(const QDir& directory) {
     const QString path = directory.filePath(definitions_file_name);
     if (QFileInfo::exists(path)) return {};
     static const QStringList template_lines{
@@ -243,6 +246,17 @@ Expected<void> write_definitions_template(const QDir& directory) {
     for (const QString& line : template_lines) text += line + platform_line_break();
     return replace_working_file(directory, definitions_file_name, text.toUtf8(),
                                 FailureKind::definitions);
+}
+
+}  // namespace
+
+Expected<void> write_definitions_template(const QDir& directory) {
+    // Locked, so that two windows opening the editor at once write the template once and
+    // never over a file the other one has just created.
+    return while_locked(
+        directory, definitions_file_name,
+        fail(FailureKind::definitions, messages::cannot_write_file(definitions_file_name)),
+        [&] { return write_template_when_missing(directory); });
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "engine/number_text.h"
 #include "files/text_lines.h"
+#include "files/working_file_lock.h"
 
 #include <QFile>
 
@@ -27,6 +28,35 @@ MemorySlots slots_of(const QByteArray& bytes) {
     return memory_slots;
 }
 
+std::unexpected<Failure> busy_memory_file() {
+    return fail(FailureKind::memory, messages::cannot_write_file(memory_file_name));
+}
+
+// Line `slot` of the memory file becomes `text`, the other lines kept; returns `text`.
+Expected<QString> write_slot(const QDir& directory, int slot, const QString& text) {
+    auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (!*bytes) return fail(FailureKind::memory, messages::cannot_read_file(memory_file_name));
+
+    // The other lines are kept byte for byte; only their line ends become the platform's.
+    const QByteArray line_break = platform_line_break().toUtf8();
+    QByteArray content;
+    content.reserve((*bytes)->size() + text.size() + memory_slot_count * line_break.size());
+    int number = 0;
+    auto append_line = [&](QByteArrayView line) {
+        ++number;
+        content.append(number == slot ? QByteArrayView(text.toUtf8()) : line).append(line_break);
+    };
+    for_each_line(QByteArrayView(**bytes), append_line);
+    while (number < memory_slot_count) append_line(QByteArrayView());
+
+    if (auto written =
+            replace_working_file(directory, memory_file_name, content, FailureKind::memory);
+        !written)
+        return std::unexpected(written.error());
+    return text;
+}
+
 }  // namespace
 
 MemorySlots initialize_memory_buttons(const QDir& directory) {
@@ -46,27 +76,10 @@ Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& 
     if (!is_slot(slot)) return fail(FailureKind::memory, messages::no_memory_slot(slot));
     auto text = canonical_text(value);
     if (!text) return text;
-    auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
-    if (!bytes) return std::unexpected(bytes.error());
-    if (!*bytes) return fail(FailureKind::memory, messages::cannot_read_file(memory_file_name));
-
-    // The other lines are kept byte for byte; only their line ends become the platform's.
-    const QByteArray line_break = platform_line_break().toUtf8();
-    QByteArray content;
-    content.reserve((*bytes)->size() + text->size() + memory_slot_count * line_break.size());
-    int number = 0;
-    auto append_line = [&](QByteArrayView line) {
-        ++number;
-        content.append(number == slot ? QByteArrayView(text->toUtf8()) : line).append(line_break);
-    };
-    for_each_line(QByteArrayView(**bytes), append_line);
-    while (number < memory_slot_count) append_line(QByteArrayView());
-
-    if (auto written =
-            replace_working_file(directory, memory_file_name, content, FailureKind::memory);
-        !written)
-        return std::unexpected(written.error());
-    return text;
+    // Locked from the reading to the writing, so that a save of another window or program
+    // in the same folder is never overwritten with the lines read before it.
+    return while_locked(directory, memory_file_name, busy_memory_file(),
+                        [&] { return write_slot(directory, slot, *text); });
 }
 
 std::optional<QString> recall_from_memory(const QDir& directory, int slot) {
@@ -77,9 +90,11 @@ std::optional<QString> recall_from_memory(const QDir& directory, int slot) {
 }
 
 Expected<void> clear_memory(const QDir& directory) {
-    return replace_working_file(directory, memory_file_name,
-                                platform_line_break().repeated(memory_slot_count).toUtf8(),
-                                FailureKind::memory);
+    return while_locked(directory, memory_file_name, busy_memory_file(), [&] {
+        return replace_working_file(directory, memory_file_name,
+                                    platform_line_break().repeated(memory_slot_count).toUtf8(),
+                                    FailureKind::memory);
+    });
 }
 
 }  // namespace velmora

@@ -42,6 +42,8 @@ DecodedText decode_utf8(QByteArrayView bytes) {
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind) {
     QSaveFile file(directory.filePath(name));
+    // A writable file in a folder that refuses new files is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(content) != content.size() || !file.commit())
         return fail(kind, messages::cannot_write_file(name));

@@ -53,7 +53,9 @@ void for_each_line(Text text, Visit&& visit) {
 
 // Replaces the working file `name` as a whole through QSaveFile: a failed write leaves the
 // former file in place. The save file is unbuffered, since a buffered one would commit a
-// write cut short by a full disk. Failure of `kind` naming the file.
+// write cut short by a full disk. In a folder where no new file can be made, a writable
+// file is written in place instead, which a killed program or a full disk may then leave
+// cut. Failure of `kind` naming the file.
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind);
 

@@ -1,3 +1,5 @@
+#include "eval_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -8,31 +10,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-struct EvalRun {
-    int exit_code = -1;
-    QStringList lines;  // standard output, one entry per line
-};
-
-// Runs velmora-eval in `directory` with `arguments`, feeding `input` on standard input.
-EvalRun run_eval(const QString& directory, const QStringList& arguments,
-                 const QByteArray& input = {}, const QStringList& extra_environment = {}) {
-    QProcess process;
-    process.setWorkingDirectory(directory);
-    QStringList environment = QProcess::systemEnvironment();
-    environment += extra_environment;
-    process.setEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_EVAL_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EvalRun run;
-    run.exit_code = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
-    if (run.lines.last().isEmpty()) run.lines.removeLast();
-    return run;
-}
+using velmora::test_support::EvalRun;
+using velmora::test_support::file_bytes;
+using velmora::test_support::finish_eval;
+using velmora::test_support::run_eval;
+using velmora::test_support::start_eval;
 
 class VelmoraEval : public ::testing::Test {
   protected:
@@ -143,6 +129,123 @@ TEST_F(VelmoraEval, JsonMarksTouchingParenthesesAsOneRange) {
     EXPECT_LT(run.lines[0].size(), 400);
     const QJsonObject response = QJsonDocument::fromJson(run.lines[0].toUtf8()).object();
     EXPECT_EQ(response[QStringLiteral("marks")].toArray(), (QJsonArray{QJsonArray{0, 1'000'000}}));
+}
+
+const QString memory_file = QStringLiteral("MEMOIRE.TXT");
+const QString log_file = QStringLiteral("JOURNALISATION.TXT");
+
+TEST_F(VelmoraEval, SavesEachResultIntoTheMemorySlotAsTheWindowDoes) {
+    const struct {
+        QStringList arguments;
+        const char* memory_before;  // nullptr: no file, created as at the window's start-up
+        int exit_code;
+        const char* memory_after;
+    } cases[] = {
+        {{"--save-to-memory", "3", "120,0"}, nullptr, 0, "\n\n120.0\n\n\n"},
+        {{"--save-to-memory", "1", "5"}, "0.3333333333333333\n\n\n\n7\n", 0, "5\n\n\n\n7\n"},
+        {{"--save-to-memory", "2", "2"}, "12", 0, "12\n2\n\n\n\n"},
+        // The saved text is the full canonical one, not the display text; a failure saves
+        // nothing and leaves the former result in the slot.
+        {{"--save-to-memory", "5", "1/3", "1/0", "x"}, "", 1, "\n\n\n\n0.3333333333333333\n"},
+        {{"--save-to-memory", "4", "--no-log", "--", "-2"},
+         "1\n2\n3\n4\n5\n6\n",
+         0,
+         "1\n2\n3\n-2\n5\n6\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        QFile::remove(QDir(path()).filePath(memory_file));
+        if (row.memory_before) {
+            QFile file(QDir(path()).filePath(memory_file));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(row.memory_before);
+        }
+        const EvalRun run = run_eval(path(), row.arguments);
+        EXPECT_EQ(run.exit_code, row.exit_code);
+        EXPECT_EQ(run.error_output, QByteArray());
+        EXPECT_EQ(file_bytes(path(), memory_file), QByteArray(row.memory_after));
+    }
+}
+
+TEST_F(VelmoraEval, MemorySlotMustBeOneToFive) {
+    for (const char* slot : {"0", "6", "x", "12", ""}) {
+        SCOPED_TRACE(slot);
+        const EvalRun run = run_eval(path(), {QStringLiteral("--save-to-memory"),
+                                              QString::fromLatin1(slot), QStringLiteral("2")});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(run.error_output.contains("--save-to-memory N"));
+    }
+    EXPECT_EQ(run_eval(path(), {QStringLiteral("--save-to-memory")}).exit_code, 2);
+    EXPECT_EQ(run_eval(path(), {QStringLiteral("--json"), QStringLiteral("--save-to-memory"),
+                                QStringLiteral("1")})
+                  .exit_code,
+              2);
+    EXPECT_FALSE(QFile::exists(QDir(path()).filePath(memory_file)));
+}
+
+// Two programs saving different slots of one folder at the same moment: each reads the
+// file, changes its line and writes it back, so without a lock one save is often lost.
+TEST_F(VelmoraEval, TwoProgramsSavingAtOnceLoseNoSave) {
+    constexpr int trials = 20;
+    for (int trial = 1; trial <= trials; ++trial) {
+        SCOPED_TRACE(trial);
+        {
+            QFile file(QDir(path()).filePath(memory_file));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("\n\n\n\n\n");
+        }
+        const QString first = QString::number(trial);
+        const QString second = QString::number(1000 + trial);
+        QProcess one;
+        QProcess two;
+        start_eval(one, path(),
+                   {QStringLiteral("--no-log"), QStringLiteral("--save-to-memory"),
+                    QStringLiteral("1"), first});
+        start_eval(two, path(),
+                   {QStringLiteral("--no-log"), QStringLiteral("--save-to-memory"),
+                    QStringLiteral("2"), second});
+        EXPECT_EQ(finish_eval(one).exit_code, 0);
+        EXPECT_EQ(finish_eval(two).exit_code, 0);
+        const QByteArray expected = (first + u'\n' + second + u"\n\n\n\n"_s).toUtf8();
+        ASSERT_EQ(file_bytes(path(), memory_file), expected);
+    }
+}
+
+// Two programs logging into one folder at once: every record stays whole, and each
+// program's records keep their order.
+TEST_F(VelmoraEval, TwoProgramsLoggingAtOnceKeepWholeRecordsInOrder) {
+    constexpr int records = 150;
+    QByteArray input_one;
+    QByteArray input_two;
+    QStringList expected_one;
+    QStringList expected_two;
+    for (int i = 1; i <= records; ++i) {
+        const QString number = QString::number(i);
+        input_one += (number + u"*1\n"_s).toUtf8();
+        expected_one += number + u"*1 = "_s + number;
+        input_two += (number + u"*1000\n"_s).toUtf8();
+        expected_two += number + u"*1000 = "_s + QString::number(i * 1000);
+    }
+    QProcess one;
+    QProcess two;
+    start_eval(one, path(), {}, input_one);
+    start_eval(two, path(), {}, input_two);
+    EXPECT_EQ(finish_eval(one).exit_code, 0);
+    EXPECT_EQ(finish_eval(two).exit_code, 0);
+
+    const std::optional<QByteArray> log = file_bytes(path(), log_file);
+    ASSERT_TRUE(log.has_value());
+    ASSERT_TRUE(log->endsWith('\n'));
+    QStringList logged_one;
+    QStringList logged_two;
+    for (const QString& record : QString::fromUtf8(log->chopped(1)).split(u'\n')) {
+        if (record.endsWith(u"*1 = "_s + record.section(u'*', 0, 0)))
+            logged_one += record;
+        else
+            logged_two += record;
+    }
+    EXPECT_EQ(logged_one, expected_one);
+    EXPECT_EQ(logged_two, expected_two);
 }
 
 }  // namespace

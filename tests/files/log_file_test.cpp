@@ -1,6 +1,7 @@
 #include "files/log_file.h"
 
 #include "engine/messages.h"
+#include "files/log_repair.h"
 #include "working_directory.h"
 
 #include <QFileInfo>
@@ -64,16 +65,92 @@ TEST_F(LogFile, LogThatCannotBeOpenedFails) {
     EXPECT_TRUE(QFileInfo(path(log_file_name)).isDir());
 }
 
-TEST_F(LogFile, RecordCutShortByAFullDiskIsRemoved) {
-    write(log_file_name, "2+3 = 5\n");
-    {
-        const FileSizeLimit limit(12);
-        ASSERT_TRUE(limit.applied);
-        auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
-        ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().kind, FailureKind::log);
+// Logs as a program killed while appending leaves them: the note of its append, then the
+// record it was writing cut anywhere, even inside a line break or a multi-byte character.
+struct TornLog {
+    const char* whole_records;  // what a reader may see of the log
+    const char* written;        // the part of the killed program's record that was written
+};
+const TornLog torn_logs[] = {
+    {"", ""},
+    {"", "1/4"},
+    {"2+3 = 5\n", "1/4 = 0,"},
+    {"2+3 = 5\n", "1/4 = 0,25"},
+    {"2+3 = 5\n", "1/4 = 0,25\r"},
+    {"2+3 = 5\r", "1/4 = "},
+    {"2+3 = 5\n", "R\xC3"},
+    {"2+3 = 5\n", "ABS[\n-1.5\n"},
+};
+
+class TornLogFile : public LogFile {
+  protected:
+    void write_torn_log(const TornLog& row) {
+        const QByteArray record = QByteArray(row.written) + "] = 1,5\n";
+        ASSERT_TRUE(note_append(path(log_file_name), qstrlen(row.whole_records), record));
+        write(log_file_name, QByteArray(row.whole_records) + row.written);
     }
-    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+};
+
+TEST_F(TornLogFile, TornRecordIsCutAwayByTheNextAppend) {
+    for (const TornLog& row : torn_logs) {
+        SCOPED_TRACE(row.written);
+        write_torn_log(row);
+        ASSERT_TRUE(log_calculation(directory(), u"1.5*2", Number(3.0)).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records) + "1.5*2 = 3,0\n");
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{log_file_name});
+    }
+}
+
+TEST_F(TornLogFile, TornRecordOfAnyLengthIsCutAway) {
+    for (const qsizetype length : {65535, 65536, 65537, 200000}) {
+        SCOPED_TRACE(length);
+        const QByteArray written(length, '1');
+        write_torn_log({"2+3 = 5\n", written.constData()});
+        ASSERT_TRUE(log_calculation(directory(), u"1/4", Number(0.25)).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n1/4 = 0,25\n"));
+    }
+}
+
+TEST_F(TornLogFile, StartUpCutsATornRecordAndCreatesNoLog) {
+    for (const TornLog& row : torn_logs) {
+        SCOPED_TRACE(row.written);
+        write_torn_log(row);
+        ASSERT_TRUE(heal_log(directory()).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records));
+    }
+    ASSERT_TRUE(QFile::remove(path(log_file_name)));
+    ASSERT_TRUE(heal_log(directory()).has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(log_file_name)));
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A record the killed program had written whole stays, and so does a log whose last line
+// the user saved from the editor without a line break: that line is the user's own.
+TEST_F(LogFile, WholeLinesAreNeverCut) {
+    const struct {
+        const char* name;
+        const char* log;
+        bool noted;  // the note of a killed program's append of the log's last record
+        const char* after_next_record;
+    } cases[] = {
+        {"record written whole, note left", "2+3 = 5\n1/4 = 0,25\n", true,
+         "2+3 = 5\n1/4 = 0,25\n2^3 = 8\n"},
+        {"last line saved by the editor", "2+3 = 5\nmy total", false,
+         "2+3 = 5\nmy total\n2^3 = 8\n"},
+        {"one line saved by the editor", "note", false, "note\n2^3 = 8\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(log_file_name, row.log);
+        if (row.noted) {
+            ASSERT_TRUE(note_append(path(log_file_name), 8, "1/4 = 0,25\n"));
+        }
+        ASSERT_TRUE(heal_log(directory()).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.log));
+        ASSERT_TRUE(log_calculation(directory(), u"2^3", Number(mpz_class(8))).has_value());
+        EXPECT_EQ(read(log_file_name), QByteArray(row.after_next_record));
+    }
 }
 
 TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {

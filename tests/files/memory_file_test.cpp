@@ -122,20 +122,6 @@ TEST_F(MemoryFile, SaveFailsAndChangesNothingWhenTheFileIsUnusable) {
     EXPECT_TRUE(QDir(path(memory_file_name)).isEmpty());
 }
 
-TEST_F(MemoryFile, WritesCutShortByAFullDiskLeaveTheFormerFile) {
-    write(memory_file_name, "1\n2\n");
-    {
-        const FileSizeLimit limit(4);
-        ASSERT_TRUE(limit.applied);
-        auto saved = save_to_memory(directory(), 1, Number(0.125));
-        ASSERT_FALSE(saved.has_value());
-        EXPECT_EQ(saved.error().message, messages::cannot_write_file(memory_file_name));
-        EXPECT_FALSE(clear_memory(directory()).has_value());
-    }
-    EXPECT_EQ(read(memory_file_name), QByteArray("1\n2\n"));
-    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList{memory_file_name});
-}
-
 TEST_F(MemoryFile, RecallReadsTheFileAsItIsNow) {
     const struct {
         const char* file;  // nullptr: no file

@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
-
 #include <optional>
 #include <ostream>
 
@@ -82,30 +79,4 @@ class WorkingDirectory : public ::testing::Test {
     }
 
     QTemporaryDir temporary;
-};
-
-// While alive, no file of this process may grow past `bytes`: a write beyond fails as on a
-// full disk (the signal that would end the process is ignored meanwhile). Test output
-// redirected to a file is cut as well, so assertions inside its scope print little.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &former_limit);
-        former_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = former_limit;
-        limit.rlim_cur = bytes;
-        applied = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &former_limit);
-        std::signal(SIGXFSZ, former_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool applied = false;
-
-  private:
-    rlimit former_limit{};
-    void (*former_handler)(int) = nullptr;
 };

@@ -1,0 +1,27 @@
+#include "files/program_start.h"
+
+#include "files/log_file.h"
+
+#include <csignal>
+
+namespace velmora {
+namespace {
+
+// POSIX systems end a program that writes past its file size limit (ulimit -f) with
+// SIGXFSZ; ignored, the write fails with EFBIG and is reported like a full disk. Windows
+// has no such limit.
+void let_oversized_writes_fail() {
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+}  // namespace
+
+void prepare_working_files(const QDir& directory) {
+    let_oversized_writes_fail();
+    // A log that cannot be repaired now fails, and says so, at the next record.
+    static_cast<void>(heal_log(directory));
+}
+
+}  // namespace velmora

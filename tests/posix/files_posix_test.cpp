@@ -1,0 +1,169 @@
+#include "../files/working_directory.h"
+#include "posix_faults.h"
+
+#include "engine/messages.h"
+#include "files/log_file.h"
+#include "files/memory_file.h"
+
+#include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace velmora {
+namespace {
+
+using test_support::FileSizeLimit;
+using test_support::limit_child_file_size;
+using test_support::ReadOnlyFolder;
+
+class FilesPosix : public WorkingDirectory {};
+
+// Whole records of 8 bytes, 4096 in all: room enough under the limits below for the lock
+// file, so the record itself is cut short.
+QByteArray whole_records() {
+    return QByteArray("2+3 = 5\n").repeated(512);
+}
+
+TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
+    const struct {
+        QByteArray log_before;
+        rlim_t limit;
+    } cases[] = {
+        {whole_records(), 4100},
+        // A last line without a line break is ended first; the limit then falls inside the
+        // new record.
+        {whole_records() + "1/4 = 0,", 4100},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.log_before.right(16).toStdString());
+        write(log_file_name, row.log_before);
+        {
+            const FileSizeLimit limit(row.limit);
+            ASSERT_TRUE(limit.applied);
+            auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
+            ASSERT_FALSE(refused.has_value());
+            EXPECT_EQ(refused.error().kind, FailureKind::log);
+            EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
+        }
+        EXPECT_EQ(read(log_file_name), row.log_before);
+    }
+}
+
+// A program killed while appending: a child process appends `formula = 2` and is ended by
+// the file size signal when the record crosses `limit`, leaving part of it in the log.
+// Returns whether it died that way.
+bool append_and_get_killed(const QDir& directory, const QString& formula, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        limit_child_file_size(limit);
+        static_cast<void>(log_calculation(directory, formula, Number(mpz_class(2))));
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGXFSZ;
+}
+
+TEST_F(FilesPosix, RecordOfAProgramKilledWhileAppendingIsCutAwayPosix) {
+    const QString long_formula = QString(3000, u'1') + u"+1-1"_s;
+    const QString multi_line_formula = u"ABS[\n"_s + QString(3000, u'1') + u"\n+1-1]"_s;
+    const struct {
+        const char* name;
+        QString formula;
+        bool then_start_up;  // else the next record heals the log
+    } cases[] = {
+        {"long record, next record", long_formula, false},
+        {"long record, start-up", long_formula, true},
+        {"record torn after a line break of its own, next record", multi_line_formula, false},
+        {"record torn after a line break of its own, start-up", multi_line_formula, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(log_file_name, whole_records());
+        ASSERT_TRUE(append_and_get_killed(directory(), row.formula, 4096 + 1000));
+        ASSERT_EQ(QFileInfo(path(log_file_name)).size(), 4096 + 1000);
+        if (row.then_start_up) {
+            ASSERT_TRUE(heal_log(directory()).has_value());
+            EXPECT_EQ(read(log_file_name), whole_records());
+        } else {
+            ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
+            EXPECT_EQ(read(log_file_name), whole_records() + "2+3 = 5\n");
+        }
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{log_file_name});
+    }
+}
+
+TEST_F(FilesPosix, MemoryWritesCutShortByTheFileSizeLimitLeaveTheFormerFilePosix) {
+    const QByteArray long_file = "1\n2\n\n\n\n" + QByteArray(4100, '7') + "\n";
+    const struct {
+        const char* name;
+        std::function<bool(const QDir&)> change;
+        QByteArray before;
+        rlim_t limit;
+    } cases[] = {
+        {"save M1",
+         [](const QDir& folder) { return save_to_memory(folder, 1, Number(0.125)).has_value(); },
+         "1\n2\n", 4},
+        {"RAZ M", [](const QDir& folder) { return clear_memory(folder).has_value(); }, "1\n2\n", 4},
+        {"save M2 of a long file",
+         [](const QDir& folder) {
+             return save_to_memory(folder, 2, Number(1.0 / 3.0)).has_value();
+         },
+         long_file, 4112},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(memory_file_name, row.before);
+        {
+            const FileSizeLimit limit(row.limit);
+            ASSERT_TRUE(limit.applied);
+            EXPECT_FALSE(row.change(directory()));
+        }
+        EXPECT_EQ(read(memory_file_name), row.before);
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList{memory_file_name});
+    }
+}
+
+// A folder that refuses new files (no lock file, no temporary file beside the target) with
+// writable working files in it: every change still goes through, written in place.
+TEST_F(FilesPosix, ReadOnlyFolderWithWritableFilesStillSavesPosix) {
+    const struct {
+        const char* name;
+        std::function<bool(const QDir&)> change;
+        QString file;
+        const char* after;
+    } cases[] = {
+        {"save M2",
+         [](const QDir& folder) { return save_to_memory(folder, 2, Number(120.0)).has_value(); },
+         memory_file_name, "1\n120.0\n3\n\n\n"},
+        {"RAZ M", [](const QDir& folder) { return clear_memory(folder).has_value(); },
+         memory_file_name, "\n\n\n\n\n"},
+        {"log",
+         [](const QDir& folder) {
+             return log_calculation(folder, u"2+3", Number(mpz_class(5))).has_value();
+         },
+         log_file_name, "1/4 = 0,25\n2+3 = 5\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(memory_file_name, "1\n2\n3\n");
+        write(log_file_name, "1/4 = 0,25\n");
+        {
+            const ReadOnlyFolder read_only(temporary.path());
+            ASSERT_TRUE(read_only.applied);
+            EXPECT_TRUE(row.change(directory()));
+        }
+        EXPECT_EQ(read(row.file), QByteArray(row.after));
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files),
+                  (QStringList{log_file_name, memory_file_name}));
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#pragma once
+
+// Faults that only POSIX systems let a test stage: a file size limit and a folder that
+// refuses new files to its own user. Every test using them is named ...Posix.
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
+namespace velmora::test_support {
+
+// While alive, no file of this process may grow past `bytes`: a write beyond fails as on a
+// full disk (the signal that would end the process is ignored meanwhile). Test output
+// redirected to a file is cut as well, so assertions inside its scope print little.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &former_limit);
+        former_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = former_limit;
+        limit.rlim_cur = bytes;
+        applied = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &former_limit);
+        std::signal(SIGXFSZ, former_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool applied = false;
+
+  private:
+    rlimit former_limit{};
+    void (*former_handler)(int) = nullptr;
+};
+
+// For a child process, before it starts its program: files may not grow past `bytes`, and
+// the file size signal has its default action, ending the program unless it handles it.
+inline void limit_child_file_size(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// While alive, `folder` refuses new files (mode r-x) while the files already in it stay
+// writable (mode rw-). Root passes by any mode, so a test run as root acts meanwhile as the
+// user nobody. `applied` tells whether the folder really refuses a new file.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(const QString& folder) : folder(folder) {
+        QDirIterator files(folder, QDir::Files);
+        while (files.hasNext()) chmod(QFile::encodeName(files.next()).constData(), 0666);
+        chmod(QFile::encodeName(folder).constData(), 0555);
+        if (geteuid() == 0) as_nobody = setegid(nobody) == 0 && seteuid(nobody) == 0;
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        applied = !probe.open(QIODevice::WriteOnly);
+    }
+    ~ReadOnlyFolder() {
+        if (as_nobody) {
+            static_cast<void>(seteuid(0));
+            static_cast<void>(setegid(0));
+        }
+        chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool applied = false;
+
+  private:
+    static constexpr uid_t nobody = 65534;
+    QString folder;
+    bool as_nobody = false;
+};
+
+}  // namespace velmora::test_support

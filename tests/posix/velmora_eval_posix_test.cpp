@@ -1,0 +1,69 @@
+#include "../app/eval_process.h"
+#include "posix_faults.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using velmora::test_support::EvalRun;
+using velmora::test_support::file_bytes;
+using velmora::test_support::finish_eval;
+using velmora::test_support::limit_child_file_size;
+using velmora::test_support::start_eval;
+
+// velmora-eval run with a file size limit of `bytes` (ulimit -f), the file size signal left
+// to its default action.
+EvalRun run_eval_with_file_size_limit(const QString& directory, const QStringList& arguments,
+                                      rlim_t bytes) {
+    QProcess process;
+    process.setChildProcessModifier([bytes] { limit_child_file_size(bytes); });
+    start_eval(process, directory, arguments);
+    return finish_eval(process);
+}
+
+void write_file(const QString& directory, const QString& name, const QByteArray& bytes) {
+    QFile file(QDir(directory).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Past the file size limit a write fails as on a full disk: the program goes on, says so
+// in French, and leaves no half record and no half memory file. The files are long enough
+// for the lock file to fit under the limit, so the record or the memory file is cut short.
+TEST(VelmoraEvalPosix, FileSizeLimitFailsLikeAFullDiskPosix) {
+    const QByteArray log_before = QByteArray("2+3 = 5\n").repeated(512);
+    const QByteArray memory_before = "1\n2\n\n\n\n" + QByteArray(4100, '7') + "\n";
+    constexpr rlim_t limit = 4096 + 11 + 5;  // the log takes "1/4 = 0,25\n", nothing more
+    const struct {
+        QStringList arguments;
+        QStringList lines;
+        const char* error_output;
+        QByteArray log_after;
+    } cases[] = {
+        {{"1/4", "1.5*2"},
+         {"Résultat : 0.25", "Erreur : impossible d'écrire dans le journal JOURNALISATION.TXT"},
+         "",
+         log_before + "1/4 = 0,25\n"},
+        {{"--no-log", "--save-to-memory", "2", "1/3"},
+         {"Résultat : 0.33"},
+         "Erreur : impossible d'écrire le fichier MEMOIRE.TXT\n",
+         log_before},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        write_file(directory.path(), QStringLiteral("JOURNALISATION.TXT"), log_before);
+        write_file(directory.path(), QStringLiteral("MEMOIRE.TXT"), memory_before);
+        const EvalRun run = run_eval_with_file_size_limit(directory.path(), row.arguments, limit);
+        ASSERT_EQ(run.exit_status, QProcess::NormalExit);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.lines, row.lines);
+        EXPECT_EQ(QString::fromUtf8(run.error_output), QString::fromUtf8(row.error_output));
+        EXPECT_EQ(file_bytes(directory.path(), QStringLiteral("JOURNALISATION.TXT")),
+                  row.log_after);
+        EXPECT_EQ(file_bytes(directory.path(), QStringLiteral("MEMOIRE.TXT")), memory_before);
+    }
+}
+
+}  // namespace
