@@ -11,10 +11,11 @@ inline constexpr long max_function_evaluations = 100'000;
 inline constexpr long long max_working_text_size = 10'000'000;  // characters
 
 // The work one evaluation may do, in units of about one character scanned or written by
-// the substitutions, the expansion of calls and the evaluator, or one digit of a large
-// whole number computed: each unit costs at most some tens of nanoseconds, so that the
-// evaluation that spends the whole budget still ends within about a second. Ordinary
-// formulas and definitions files spend a few thousand units.
+// the substitutions, the expansion of calls and the evaluator, or one binary digit of a
+// large whole number computed: each unit costs at most some tens of nanoseconds, so that
+// the evaluation that spends the whole budget still ends within about a second. A short
+// formula over a few definitions spends some hundreds of units, one over a definitions
+// file of a thousand lines some hundred thousand, a formula of a megabyte a few million.
 inline constexpr long long max_evaluation_work = 40'000'000;
 
 // What the work is spent on, named by the failure when the budget runs out.
