@@ -1,6 +1,7 @@
 // Large and hostile definitions and formulas: each ends with its right result or with a
 // French failure, and the control characters a message quotes are shown by their code.
 
+#include "engine/functions.h"
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "tests/engine/hand_definitions.h"
@@ -110,6 +111,25 @@ TEST(LargeInputs, CallsWithHugeArguments) {
 
     // A few such calls are computed.
     EXPECT_EQ(run(call + u"+"_s + call, definitions).result_line, u"Résultat : 2"_s);
+}
+
+// Ordinary work stays far from the bound: the template definitions and a short call, and a
+// megabyte of arithmetic over them.
+TEST(LargeInputs, OrdinaryWorkIsFarFromTheBound) {
+    const Definitions definitions = test_support::template_definitions();
+    EvaluationBudget budget;
+    const Expected<ResolvedVariables> variables = resolve_variables(definitions.variables, budget);
+    ASSERT_TRUE(variables.has_value());
+    const Expected<QString> expanded = resolve_nested_functions(
+        u"Calcul_TTC[100;0.2]+FonctionB[3]"_s, definitions.functions, *variables, budget);
+    ASSERT_TRUE(expanded.has_value());
+    EXPECT_LT(budget.work, 1000);
+
+    const QString piece = u"(1234,5*2+3)/7-TxTVA_TN*(3-1,5)/4+2^10-7\\2+"_s;
+    QString formula;
+    while (formula.size() < 1'000'000) formula += piece;
+    const EvaluationOutcome outcome = run(formula + u"1"_s, definitions);
+    EXPECT_EQ(outcome.colour, Colour::black) << shown(outcome.result_line.left(200));
 }
 
 // A megabyte of ")" is one marked range, and the outcome stays small.
