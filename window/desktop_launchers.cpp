@@ -1,17 +1,32 @@
 #include "window/desktop_launchers.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QProcess>
 
 namespace velmora {
+namespace {
+
+// Waits for the program's end in a local event loop rather than in QProcess::execute, which
+// would stop the windows from drawing themselves until the editor is closed.
+bool run_program_and_wait(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop waiting;
+    QObject::connect(&process, &QProcess::finished, &waiting, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1)) return false;
+    // The exit status is of no interest: an editor that failed simply did not change the file.
+    if (process.state() != QProcess::NotRunning) waiting.exec();
+    return true;
+}
+
+}  // namespace
 
 DesktopLaunchers desktop_launchers() {
     return DesktopLaunchers{
-        // The exit status is of no interest: an editor that failed to start simply did not
-        // change the file.
-        .run_and_wait = [](const QString& program,
-                           const QStringList& arguments) { QProcess::execute(program, arguments); },
-        .open_url = [](const QUrl& address) { QDesktopServices::openUrl(address); },
+        .run_and_wait = run_program_and_wait,
+        .open_url = [](const QUrl& address) { return QDesktopServices::openUrl(address); },
     };
 }
 

@@ -10,13 +10,15 @@ namespace velmora {
 
 // The two ways the window reaches other programs, given to it so that tests start neither.
 struct DesktopLaunchers {
-    // Starts `program` directly (no command interpreter) and returns once it has exited.
-    std::function<void(const QString& program, const QStringList& arguments)> run_and_wait;
-    // Opens an address in the default web browser.
-    std::function<void(const QUrl& address)> open_url;
+    // Starts `program` directly (no command interpreter) and returns once it has exited,
+    // the event loop still running meanwhile so that the windows keep drawing themselves.
+    // False when the program could not be started.
+    std::function<bool(const QString& program, const QStringList& arguments)> run_and_wait;
+    // Opens an address in the default web browser. False when no browser could be asked.
+    std::function<bool(const QUrl& address)> open_url;
 };
 
-// QProcess::execute and QDesktopServices::openUrl.
+// QProcess waited for in a local event loop, and QDesktopServices::openUrl.
 DesktopLaunchers desktop_launchers();
 
 struct EditorCommand {

@@ -3,6 +3,7 @@
 #include "engine/pipeline.h"
 #include "engine/working_files.h"
 #include "window/desktop_launchers.h"
+#include "window/formula_history.h"
 #include "window/formula_marks.h"
 #include "window/result_line.h"
 
@@ -56,6 +57,12 @@ struct MainWindow {
     QPushButton* raz_memory_button = nullptr;
     QLabel* link_label = nullptr;
     FormulaMarks marks;
+    FormulaHistory history;
+
+    // True while the program itself changes the formula's text, which then clears nothing.
+    bool inserting_text = false;
+    // True while an editor runs: the window is disabled and refuses to close.
+    bool waiting_for_editor = false;
 
     // Declared last so the widgets go first, while the values their actions use still exist.
     std::unique_ptr<QWidget> root;

@@ -1,21 +1,16 @@
 #include "window/result_line.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextEdit>
-
-#include <algorithm>
-#include <cmath>
 
 namespace velmora {
 namespace {
 
 constexpr int border_width = 2;
 constexpr int vertical_padding = 5;
-// Inner padding left and right: the line is at least this much wider than its text would
-// need, within the window's width.
-constexpr int horizontal_padding = 320;
-constexpr int most_lines_shown = 6;
+// The line's height, in lines of text, whatever it shows: a longer text scrolls inside it,
+// so that nothing below the line ever moves.
+constexpr int lines_shown = 2;
 
 QString style_sheet(Colour colour) {
     return QStringLiteral(
@@ -26,14 +21,10 @@ QString style_sheet(Colour colour) {
         .arg(colour == Colour::red ? QStringLiteral("red") : QStringLiteral("black"));
 }
 
-// As high as its wrapped text, between one line and most_lines_shown lines.
-void fit_height(QTextEdit* view, qreal document_height) {
-    const int line_height = view->fontMetrics().lineSpacing();
-    const qreal margins = 2 * view->document()->documentMargin();
-    const int text_height = std::clamp(static_cast<int>(std::ceil(document_height)),
-                                       line_height + static_cast<int>(margins),
-                                       line_height * most_lines_shown + static_cast<int>(margins));
-    view->setFixedHeight(text_height + 2 * (border_width + vertical_padding));
+void fix_height(QTextEdit* view) {
+    const int margins = 2 * static_cast<int>(view->document()->documentMargin());
+    view->setFixedHeight(lines_shown * view->fontMetrics().lineSpacing() + margins +
+                         2 * (border_width + vertical_padding));
 }
 
 }  // namespace
@@ -47,6 +38,7 @@ ResultLine create_result_line(QWidget* parent) {
     view->setUndoRedoEnabled(false);
     view->setFocusPolicy(Qt::ClickFocus);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setLineWrapMode(QTextEdit::WidgetWidth);
     view->document()->setDocumentMargin(2);
     QTextOption option = view->document()->defaultTextOption();
@@ -54,12 +46,9 @@ ResultLine create_result_line(QWidget* parent) {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->document()->setDefaultTextOption(option);
     view->setStyleSheet(style_sheet(line.colour));
-    view->setMinimumWidth(2 * horizontal_padding + 2 * border_width);
+    // As wide as the window allows.
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QObject::connect(view->document()->documentLayout(),
-                     &QAbstractTextDocumentLayout::documentSizeChanged, view,
-                     [view](const QSizeF& size) { fit_height(view, size.height()); });
-    fit_height(view, 0);
+    fix_height(view);
     return line;
 }
 
@@ -70,6 +59,8 @@ void show_result(ResultLine& line, const QString& text, Colour colour) {
     }
     line.text = text;
     line.view->setPlainText(text);
+    // The start of a long text is what shows.
+    line.view->moveCursor(QTextCursor::Start);
 }
 
 void empty_result(ResultLine& line) {

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace velmora {
 
-// The framed result line. It shows its whole text, wrapped at word boundaries or, for a
-// long run such as a 401-digit number, anywhere, growing up to a few lines and scrolling
-// beyond, so a long text never widens the window or hides its start.
+// The framed result line, two lines of text high whatever it shows. It holds its whole text,
+// wrapped at word boundaries or, for a long run such as a 401-digit number, anywhere; a
+// longer text scrolls inside the line, its start in view, so the line never grows, never
+// widens the window and never moves what lies below it.
 struct ResultLine {
     QTextEdit* view = nullptr;
     QString text;  // exactly as shown; what "Copier le résultat" reads

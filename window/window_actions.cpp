@@ -11,9 +11,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -28,23 +30,60 @@ void apply_button_change(QPushButton* button, ButtonChange change) {
     if (change != ButtonChange::leave) button->setEnabled(change == ButtonChange::enable);
 }
 
+// Text the program puts in the formula box is not a change by the user: it clears nothing.
+class InsertionByProgram {
+  public:
+    explicit InsertionByProgram(MainWindow& window)
+        : window_(window), was_(std::exchange(window.inserting_text, true)) {}
+    ~InsertionByProgram() { window_.inserting_text = was_; }
+    InsertionByProgram(const InsertionByProgram&) = delete;
+    InsertionByProgram& operator=(const InsertionByProgram&) = delete;
+
+  private:
+    MainWindow& window_;
+    bool was_;
+};
+
+// The formula box takes the keyboard back after an action, its cursor where the action
+// left it.
+void give_formula_the_keyboard(MainWindow& window) {
+    window.text_input->setFocus(Qt::OtherFocusReason);
+}
+
+void show_failure(MainWindow& window, const QString& sentence) {
+    show_result(window.result_label, sentence, Colour::red);
+}
+
 void set_always_on_top(MainWindow& window, bool on) {
     QWidget* root = window.root.get();
     if (root->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
     const bool visible = root->isVisible();
+    // Changing a window's flags hides it, which takes the keyboard focus away.
+    const QPointer<QWidget> focused = root->focusWidget();
     root->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing a window's flags hides it.
-    if (visible) root->show();
+    if (!visible) return;
+    root->show();
+    root->activateWindow();
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
 }
 
-void open_in_editor(MainWindow& window, const QString& file_name) {
+// The window keeps drawing itself while the editor runs, but takes no input and refuses to
+// close until the editor exits. False when the editor could not be started.
+bool open_in_editor(MainWindow& window, const QString& file_name) {
     const EditorCommand command = editor_command(window.directory.filePath(file_name));
-    window.launchers.run_and_wait(command.program, command.arguments);
+    window.waiting_for_editor = true;
+    window.root->setEnabled(false);
+    const bool started = window.launchers.run_and_wait(command.program, command.arguments);
+    window.root->setEnabled(true);
+    window.waiting_for_editor = false;
+    give_formula_the_keyboard(window);
+    return started;
 }
 
 // Inserts at the formula box's insertion cursor, whether or not the box has the focus,
 // never over a selection (the selected text stays), and leaves the cursor after the new text.
 void insert_in_formula(MainWindow& window, const QString& text) {
+    const InsertionByProgram by_program(window);
     QTextCursor cursor = window.text_input->textCursor();
     cursor.clearSelection();
     cursor.insertText(text, QTextCharFormat());
@@ -67,7 +106,12 @@ void fill_picker(QComboBox* picker, const QStringList& entries) {
 
 void show_slot(MainWindow& window, int slot, const std::optional<QString>& text) {
     window.recall_buttons[slot - 1]->setEnabled(text.has_value());
-    window.memory_labels[slot - 1]->setText(text.value_or(window_texts::empty_slot));
+    QLabel* label = window.memory_labels[slot - 1];
+    const QString shown = text.value_or(window_texts::empty_slot);
+    label->setText(shown);
+    // A value cut at the label's edge is shown whole when the pointer rests on it.
+    const bool cut = label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
+    label->setToolTip(cut ? shown : QString());
 }
 
 }  // namespace
@@ -81,13 +125,15 @@ QString formula_box_text(const MainWindow& window) {
 }
 
 void evaluate_formula(MainWindow& window) {
+    const QString formula = formula_box_text(window);
+    remember_formula(window.history, formula);
     const EvaluationOptions options{
         .display = {.use_two_decimals = window.two_decimals_radio->isChecked(),
                     .use_thousand_separator = window.thousand_separator_radio->isChecked()},
         .logging = window.log_checkbutton->isChecked(),
     };
-    apply_outcome(
-        window, evaluate_expression(formula_box_text(window), options, window.state, window.files));
+    apply_outcome(window, evaluate_expression(formula, options, window.state, window.files));
+    give_formula_the_keyboard(window);
 }
 
 void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome) {
@@ -105,21 +151,31 @@ void clear_result_on_change(MainWindow& window) {
     enable_all(window.memo_buttons, false);
 }
 
+void replace_formula(MainWindow& window, const QString& text) {
+    const InsertionByProgram by_program(window);
+    remove_error_marks(window.marks);
+    // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
+    QTextCursor cursor(window.text_input->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, QTextCharFormat());
+    window.text_input->setTextCursor(cursor);
+}
+
 void reuse_result(MainWindow& window) {
     const QString formula = formula_box_text(window).trimmed();
-    if (formula.isEmpty()) {
+    if (formula.isEmpty())
         show_result(window.result_label, messages::empty_formula, Colour::red);
-        return;
-    }
-    remove_error_marks(window.marks);
-    window.text_input->setPlainText(u'(' + formula + u')');
-    window.text_input->moveCursor(QTextCursor::End);
+    else
+        replace_formula(window, u'(' + formula + u')');
+    give_formula_the_keyboard(window);
 }
 
 void insert_last_result(MainWindow& window) {
-    if (!window.state.last_valid_result) return;
-    if (Expected<QString> text = canonical_text(*window.state.last_valid_result))
-        insert_in_formula(window, *text);
+    if (window.state.last_valid_result) {
+        if (Expected<QString> text = canonical_text(*window.state.last_valid_result))
+            insert_in_formula(window, *text);
+    }
+    give_formula_the_keyboard(window);
 }
 
 void update_insert_button_state(MainWindow& window) {
@@ -127,10 +183,20 @@ void update_insert_button_state(MainWindow& window) {
 }
 
 void clear_formula(MainWindow& window) {
-    remove_error_marks(window.marks);
-    window.text_input->clear();
+    replace_formula(window, QString());
     empty_result(window.result_label);
     window.copy_button->setEnabled(false);
+    give_formula_the_keyboard(window);
+}
+
+void show_earlier_formula(MainWindow& window) {
+    if (std::optional<QString> formula = step_back(window.history, formula_box_text(window)))
+        replace_formula(window, *formula);
+}
+
+void show_later_formula(MainWindow& window) {
+    if (std::optional<QString> formula = step_forward(window.history))
+        replace_formula(window, *formula);
 }
 
 void update_display(MainWindow& window) {
@@ -147,6 +213,7 @@ void update_display(MainWindow& window) {
 void copy_to_clipboard(MainWindow& window) {
     if (std::optional<QString> text = clipboard_text(window.result_label.text))
         QGuiApplication::clipboard()->setText(*text);
+    give_formula_the_keyboard(window);
 }
 
 void toggle_topmost(MainWindow& window) {
@@ -169,30 +236,41 @@ void refresh_comboboxes(MainWindow& window) {
 void on_function_select(MainWindow& window, int index) {
     empty_result(window.result_label);
     if (index >= 0) insert_in_formula(window, window.function_combobox->itemText(index));
+    give_formula_the_keyboard(window);
 }
 
 void on_variable_select(MainWindow& window, int index) {
     empty_result(window.result_label);
     if (index >= 0) insert_in_formula(window, window.variable_combobox->itemText(index));
+    give_formula_the_keyboard(window);
 }
 
 void edit_variables(MainWindow& window) {
     set_always_on_top(window, false);
     if (!write_definitions_template(window.directory)) return;
-    open_in_editor(window, definitions_file_name);
+    if (!open_in_editor(window, definitions_file_name))
+        show_failure(window, window_texts::editor_not_started);
     if (!load_variables_and_functions(window.directory)) return;
     refresh_comboboxes(window);
     if (window.topmost_checkbutton->isChecked()) set_always_on_top(window, true);
 }
 
 void view_log(MainWindow& window) {
+    // The log is not created for the editor; the desktop would refuse a missing file anyway.
+    if (!QFileInfo::exists(window.directory.filePath(log_file_name))) {
+        show_failure(window, window_texts::no_log_yet);
+        give_formula_the_keyboard(window);
+        return;
+    }
     set_always_on_top(window, false);
-    open_in_editor(window, log_file_name);
+    if (!open_in_editor(window, log_file_name))
+        show_failure(window, window_texts::editor_not_started);
     toggle_topmost(window);
 }
 
 void clear_log_file(MainWindow& window) {
     (void)clear_log(window.directory);
+    give_formula_the_keyboard(window);
 }
 
 void initialize_memory_slots(MainWindow& window) {
@@ -202,26 +280,34 @@ void initialize_memory_slots(MainWindow& window) {
 }
 
 void save_result_to_memory(MainWindow& window, int slot) {
-    if (!window.state.result_stored) return;
-    Expected<QString> saved = save_to_memory(window.directory, slot, *window.state.result_stored);
-    if (!saved) return;
-    show_slot(window, slot, *saved);
-    refresh_comboboxes(window);
+    if (window.state.result_stored) {
+        if (Expected<QString> saved =
+                save_to_memory(window.directory, slot, *window.state.result_stored)) {
+            show_slot(window, slot, *saved);
+            refresh_comboboxes(window);
+        }
+    }
+    give_formula_the_keyboard(window);
 }
 
 void recall_memory_slot(MainWindow& window, int slot) {
     empty_result(window.result_label);
     if (std::optional<QString> text = recall_from_memory(window.directory, slot))
         insert_in_formula(window, *text);
+    give_formula_the_keyboard(window);
 }
 
 void clear_memory_slots(MainWindow& window) {
-    if (!clear_memory(window.directory)) return;
-    for (int slot = 1; slot <= memory_buttons_count; ++slot) show_slot(window, slot, std::nullopt);
+    if (clear_memory(window.directory)) {
+        for (int slot = 1; slot <= memory_buttons_count; ++slot)
+            show_slot(window, slot, std::nullopt);
+    }
+    give_formula_the_keyboard(window);
 }
 
 void open_link(MainWindow& window) {
-    window.launchers.open_url(window_texts::information_page());
+    if (!window.launchers.open_url(window_texts::information_page()))
+        show_failure(window, window_texts::browser_not_started);
 }
 
 }  // namespace velmora

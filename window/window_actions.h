@@ -9,6 +9,10 @@ namespace velmora {
 // The whole content of the formula box, lines joined by "\n", characters as typed.
 QString formula_box_text(const MainWindow& window);
 
+// Replaces the formula box's whole content as text inserted by the program (it clears
+// nothing; Ctrl+Z gives the former text back) and removes the marks; the cursor goes last.
+void replace_formula(MainWindow& window, const QString& text);
+
 void evaluate_formula(MainWindow& window);
 void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome);
 void clear_result_on_change(MainWindow& window);
@@ -16,6 +20,9 @@ void reuse_result(MainWindow& window);
 void insert_last_result(MainWindow& window);
 void update_insert_button_state(MainWindow& window);
 void clear_formula(MainWindow& window);
+// The formula evaluated before (or after) the shown one during this run.
+void show_earlier_formula(MainWindow& window);
+void show_later_formula(MainWindow& window);
 void update_display(MainWindow& window);
 void copy_to_clipboard(MainWindow& window);
 void toggle_topmost(MainWindow& window);

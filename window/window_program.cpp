@@ -20,6 +20,8 @@ bool install_qt_french_texts() {
 
 int run_window_program(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Ties the window to velmora.desktop, whose icon the desktop's task bar then shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     install_qt_french_texts();
     std::unique_ptr<MainWindow> window = start_main_window(QDir::current(), desktop_launchers());
     window->root->show();

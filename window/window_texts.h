@@ -53,9 +53,52 @@ inline QString slot_label_name(int slot) {
     return QStringLiteral("Contenu de la mémoire %1").arg(slot);
 }
 
+// Tooltips: what each control does, in one short sentence.
+namespace tips {
+inline const QString two_decimals = QStringLiteral("Montre le résultat arrondi à deux décimales.");
+inline const QString thousand_separator =
+    QStringLiteral("Sépare les milliers du résultat par une espace.");
+inline const QString stay_on_top = QStringLiteral("Garde la fenêtre au-dessus des autres.");
+inline const QString enable_logging =
+    QStringLiteral("Ajoute chaque résultat au journal des calculs.");
+inline const QString functions = QStringLiteral("Insère la fonction choisie dans la formule.");
+inline const QString variables = QStringLiteral("Insère la variable choisie dans la formule.");
+inline const QString evaluate = QStringLiteral("Calcule la formule (Ctrl+Entrée).");
+inline const QString reuse_result =
+    QStringLiteral("Met la formule entre parenthèses pour la continuer.");
+inline const QString insert_last_result =
+    QStringLiteral("Insère le dernier résultat à la position du curseur.");
+inline const QString clear_formula = QStringLiteral("Efface la formule et le résultat.");
+inline const QString copy_result =
+    QStringLiteral("Copie le résultat dans le presse-papiers, avec une virgule décimale.");
+inline const QString clear_log = QStringLiteral("Vide le journal des calculs.");
+inline const QString view_log =
+    QStringLiteral("Ouvre le journal des calculs dans l'éditeur de texte.");
+inline const QString edit_definitions =
+    QStringLiteral("Ouvre vos variables et fonctions dans l'éditeur de texte.");
+inline const QString clear_memory = QStringLiteral("Vide les cinq mémoires.");
+inline const QString information_link =
+    QStringLiteral("Ouvre la page d'informations dans le navigateur.");
+inline QString save_button(int slot) {
+    return QStringLiteral("Enregistre le résultat dans la mémoire %1.").arg(slot);
+}
+inline QString recall_button(int slot) {
+    return QStringLiteral("Insère le contenu de la mémoire %1 dans la formule.").arg(slot);
+}
+}  // namespace tips
+
+// Failures of the desktop, shown on the result line.
+inline const QString no_log_yet = QStringLiteral("Aucun calcul n'a encore été journalisé.");
+inline const QString editor_not_started =
+    QStringLiteral("L'éditeur de texte n'a pas pu être lancé.");
+inline const QString browser_not_started = QStringLiteral("Le navigateur n'a pas pu être ouvert.");
+
 // The information site: its host name is shared by the link's text and its address.
 inline const QString information_host = QStringLiteral("velmora.example");
 inline const QString information_link = QStringLiteral("Plus d'infos sur ") + information_host;
+// The same on two lines, for a screen too narrow for one.
+inline const QString information_link_on_two_lines =
+    QStringLiteral("Plus d'infos sur\n") + information_host;
 inline QUrl information_page() {
     return QUrl(QStringLiteral("https://") + information_host + QStringLiteral("/?page_id=12617"));
 }

@@ -51,10 +51,15 @@ void key(TestWindow& t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModif
     QTest::keyClick(t.window->text_input, k, modifiers);
 }
 
-// Opens the picker's list and confirms the entry it shows, as a user would.
-void choose_shown_entry(QComboBox* picker) {
+// Opens the picker's list, moves `down` entries and confirms, as a user would.
+void choose_entry(QComboBox* picker, int down) {
     picker->showPopup();
+    for (int i = 0; i < down; ++i) QTest::keyClick(picker->view(), Qt::Key_Down);
     QTest::keyClick(picker->view(), Qt::Key_Return);
+}
+
+void choose_shown_entry(QComboBox* picker) {
+    choose_entry(picker, 0);
 }
 
 void put_cursor(MainWindow& w, int position) {
@@ -100,7 +105,7 @@ void InputAidsTest::effects_of_each_action_data() {
     QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->reuse_button); }) << same
                            << false << true << true << none << QStringLiteral("((1/8))");
     QTest::newRow("reuse of an empty box") << Action([](TestWindow& t) {
-        t.window->text_input->clear();
+        set_formula(*t.window, QString());
         click(t.window->reuse_button);
     }) << QStringLiteral("Formule non renseignée")
                                            << true << true << true << none << QString();
@@ -110,8 +115,8 @@ void InputAidsTest::effects_of_each_action_data() {
     QTest::newRow("clear formula") << Action([](TestWindow& t) { click(t.window->raz_button); })
                                    << QString() << false << false << true << none << QString();
     QTest::newRow("function picker")
-        << Action([](TestWindow& t) { QTest::keyClick(t.window->function_combobox, Qt::Key_Down); })
-        << QString() << false << true << true << kept << QStringLiteral("(1/8)RC[nombre]");
+        << Action([](TestWindow& t) { choose_entry(t.window->function_combobox, 1); }) << QString()
+        << false << true << true << kept << QStringLiteral("(1/8)RC[nombre]");
     QTest::newRow("variable picker")
         << Action([](TestWindow& t) { choose_shown_entry(t.window->variable_combobox); })
         << QString() << false << true << true << kept << QStringLiteral("(1/8)RM2");

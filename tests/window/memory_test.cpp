@@ -116,6 +116,16 @@ void MemoryTest::long_slot_texts_are_cut_at_the_label_edge() {
     QVERIFY(label->alignment().testFlag(Qt::AlignLeft));
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) > label->width());
     QCOMPARE(w.memory_labels[1]->textFormat(), Qt::PlainText);  // slot texts are never markup
+    // The cut value shows whole as the label's tooltip; a value that fits needs none.
+    QCOMPARE(label->toolTip(), QStringLiteral("123456789012345678901234567890"));
+    QVERIFY(w.memory_labels[1]->toolTip().isEmpty());
+    QVERIFY(w.memory_labels[2]->toolTip().isEmpty());
+    // Clearing takes the tooltip away; a long value saved later has one again.
+    click(w.raz_memory_button);
+    QVERIFY(label->toolTip().isEmpty());
+    evaluate(w, QStringLiteral("1/3"));
+    click(w.memo_buttons[1]);
+    QCOMPARE(w.memory_labels[1]->toolTip(), QStringLiteral("0.3333333333333333"));
 }
 
 void MemoryTest::an_emptied_picker_keeps_showing_its_entry() {

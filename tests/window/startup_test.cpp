@@ -23,7 +23,7 @@ class StartupTest : public QObject {
     void edit_action_writes_the_template_and_refreshes_the_pickers();
     void edit_action_stops_when_the_definitions_break();
     void edit_action_restores_on_top_only_when_ticked();
-    void view_log_opens_the_log_without_creating_it();
+    void view_log_opens_an_existing_log_only();
     void clear_log_creates_an_empty_log();
     void qt_texts_are_french();
 };
@@ -253,15 +253,26 @@ void StartupTest::edit_action_restores_on_top_only_when_ticked() {
     QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void StartupTest::view_log_opens_the_log_without_creating_it() {
+void StartupTest::view_log_opens_an_existing_log_only() {
     auto test = open_window();
     MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+3"));
+    QVERIFY(QFile::remove(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
+    // Nothing logged yet: the line says so in red, no button changes, no editor starts.
+    click(w.view_log_button);
+    QCOMPARE(result_text(w), QStringLiteral("Aucun calcul n'a encore été journalisé."));
+    QCOMPARE(w.result_label.colour, Colour::red);
+    QVERIFY(w.copy_button->isEnabled());
+    QVERIFY(w.memo_buttons[0]->isEnabled());
+    QVERIFY(test->desktop->editor_runs.isEmpty());
+    QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "2+3 = 5,0\n");
     click(w.view_log_button);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
     QCOMPARE(test->desktop->editor_runs[0].last(),
              test->dir().filePath(QStringLiteral("JOURNALISATION.TXT")));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
-    QVERIFY(!QFileInfo::exists(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.root->isVisible());
 }

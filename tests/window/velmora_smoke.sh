@@ -1,39 +1,60 @@
 #!/bin/sh
 # Starts the real program on a virtual X server (xvfb-run, from the package xvfb) in an
 # empty directory, waits for its window to appear under its title (read back with
-# xwininfo, from x11-utils), checks that MEMOIRE.TXT was created, then closes it.
-# Usage: velmora_smoke.sh PATH/TO/velmora
+# xwininfo, from x11-utils), checks that MEMOIRE.TXT was created, then computes a long
+# result from the keyboard (xdotool) and takes a screenshot of the window (import, from
+# imagemagick), where the blue link of the bottom row must still be inside the window.
+# Usage: velmora_smoke.sh PATH/TO/velmora SCREENSHOT.png
 set -eu
 
 velmora=$(realpath "$1")
+screenshot=$(realpath "$2")
 title='Velmora v1.1beta du 26/10/2024'
 work=$(mktemp -d)
 errors=$(mktemp)
 trap 'rm -rf "$work" "$errors"' EXIT
 
-# Exit status 0: the window appeared; 1: it did not; 2: no X server could be reached.
+# Exit status 0: the window appeared and was photographed; 1: it did not appear; 2: no X
+# server could be reached.
 start_on_virtual_display() {
     # Concurrent xvfb-run -a calls may pick the same display number: start from a
     # pseudo-random one.
-    env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) sh -c '
+    env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) -s '-screen 0 1280x1024x24' sh -c '
         "$1" 2>"$3" &
         pid=$!
         tries=0
+        shown=no
         while [ $tries -lt 200 ]; do
-            if xwininfo -root -tree 2>/dev/null | grep -qF "\"$2\""; then
-                kill $pid
-                wait $pid 2>/dev/null || true
-                exit 0
-            fi
+            if xwininfo -root -tree 2>/dev/null | grep -qF "\"$2\""; then shown=yes; break; fi
             kill -0 $pid 2>/dev/null || break
             sleep 0.05
             tries=$((tries + 1))
         done
+        if [ $shown = yes ]; then
+            window=$(xdotool search --name "^$2\$" | head -n 1)
+            xdotool windowfocus --sync "$window"
+            sleep 0.3
+            # Into the formula box; both display options off (Ctrl+Tab leaves the box);
+            # back into the box; 10^400 evaluated with Ctrl+Enter: 401 digits.
+            xdotool mousemove --window "$window" 300 50 click 1
+            xdotool key --delay 60 ctrl+Tab space Tab space shift+Tab shift+Tab
+            xdotool type --delay 30 "10^400"
+            xdotool key ctrl+Return
+            # The log line tells that the result is there; then one more repaint.
+            tries=0
+            while [ $tries -lt 100 ] && ! grep -qs "^10^400 = 1" JOURNALISATION.TXT; do
+                sleep 0.05
+                tries=$((tries + 1))
+            done
+            sleep 0.3
+            import -window "$window" "$4"
+        fi
         kill $pid 2>/dev/null || true
         wait $pid 2>/dev/null || true
+        [ $shown = yes ] && exit 0
         if grep -q "could not connect to display" "$3"; then exit 2; fi
         exit 1
-    ' smoke "$velmora" "$title" "$errors"
+    ' smoke "$velmora" "$title" "$errors" "$screenshot"
 }
 
 cd "$work"
@@ -53,3 +74,22 @@ fi
 [ -f "$work/MEMOIRE.TXT" ] || { echo "MEMOIRE.TXT was not created" >&2; exit 1; }
 [ ! -s "$work/MEMOIRE.TXT" ] || { echo "MEMOIRE.TXT is not empty" >&2; exit 1; }
 echo "window \"$title\" appeared; MEMOIRE.TXT created"
+
+# The evaluation was logged: the keys reached the window and the result was computed.
+grep -q "^10^400 = 1" "$work/JOURNALISATION.TXT" ||
+    { echo "10^400 was not evaluated from the keyboard" >&2; exit 1; }
+
+# The link is the only pure blue drawn in the window; its lowest pixel row must lie inside
+# the window and below its middle.
+[ -s "$screenshot" ] || { echo "no screenshot was taken" >&2; exit 1; }
+height=$(identify -format '%h' "$screenshot")
+link_rows=$(convert "$screenshot" -depth 8 txt:- | grep -iE '#0000FF(FF)? ' |
+    sed -E 's/^[0-9]+,([0-9]+):.*/\1/' | sort -n | uniq)
+[ -n "$link_rows" ] || { echo "the link is not in the window ($screenshot)" >&2; exit 1; }
+lowest=$(echo "$link_rows" | tail -n 1)
+highest=$(echo "$link_rows" | head -n 1)
+if [ "$lowest" -ge $((height - 1)) ] || [ "$highest" -le $((height / 2)) ]; then
+    echo "the link's row is not in the lower part of the window ($screenshot)" >&2
+    exit 1
+fi
+echo "after 10^400 the link's row is inside the window (rows $highest-$lowest of $height)"

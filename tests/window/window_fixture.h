@@ -25,7 +25,11 @@ namespace velmora::test_support {
 struct DesktopRecord {
     QList<QStringList> editor_runs;  // program followed by its arguments
     QList<bool> on_top_during_runs;
+    QList<bool> enabled_during_runs;
     QList<QUrl> opened;
+    // What the desktop answers: false as if the program could not be started.
+    bool editor_starts = true;
+    bool browser_opens = true;
 };
 
 // A started main window over its own empty temporary directory; the desktop seams record
@@ -64,10 +68,16 @@ inline std::unique_ptr<TestWindow> open_window(
                 raw->desktop->editor_runs.append(QStringList{program} + arguments);
                 raw->desktop->on_top_during_runs.append(
                     raw->window->root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                raw->desktop->enabled_during_runs.append(raw->window->root->isEnabled());
                 if (raw->while_editing && !arguments.isEmpty())
                     raw->while_editing(arguments.last());
+                return raw->desktop->editor_starts;
             },
-        .open_url = [raw](const QUrl& address) { raw->desktop->opened.append(address); },
+        .open_url =
+            [raw](const QUrl& address) {
+                raw->desktop->opened.append(address);
+                return raw->desktop->browser_opens;
+            },
     };
     test->window = start_main_window(test->dir(), launchers);
     test->window->root->show();
@@ -87,10 +97,10 @@ inline void click(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
-// Replaces the formula box's content as a paste would, without key presses.
+// Replaces the formula box's content as the program does, without key presses: the result
+// line and the buttons keep their states.
 inline void set_formula(MainWindow& window, const QString& text) {
-    window.text_input->setPlainText(text);
-    window.text_input->moveCursor(QTextCursor::End);
+    replace_formula(window, text);
 }
 
 inline void evaluate(MainWindow& window, const QString& formula) {

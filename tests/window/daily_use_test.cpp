@@ -1,0 +1,574 @@
+#include "window/window_texts.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+using namespace velmora;
+using namespace velmora::test_support;
+
+using Action = std::function<void(TestWindow&)>;
+Q_DECLARE_METATYPE(Action)
+
+class DailyUseTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void long_results_move_nothing_below_the_result_line_data();
+    void long_results_move_nothing_below_the_result_line();
+    void the_formula_box_gets_the_keyboard_back_data();
+    void the_formula_box_gets_the_keyboard_back();
+    void toggling_always_on_top_keeps_focus_and_cursor();
+    void closed_pickers_insert_nothing_data();
+    void closed_pickers_insert_nothing();
+    void a_click_in_the_open_list_inserts();
+    void user_edits_through_the_box_clear_the_result_data();
+    void user_edits_through_the_box_clear_the_result();
+    void ctrl_enter_evaluates_and_enter_does_not_data();
+    void ctrl_enter_evaluates_and_enter_does_not();
+    void enter_presses_a_focused_button_and_opens_the_link();
+    void history_walks_through_the_evaluated_formulas();
+    void history_forgets_the_oldest_formulas();
+    void buttons_explain_themselves_and_keep_their_names();
+    void the_window_waits_for_the_editor_without_closing();
+    void desktop_failures_are_told_on_the_result_line();
+    void the_window_has_its_icon();
+};
+
+namespace {
+
+QString digits(int count) {
+    return QStringLiteral("1") + QString(count - 1, u'0');
+}
+
+QRect place_in_window(const MainWindow& w, const QWidget* widget) {
+    return QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size());
+}
+
+// The window active and the formula box holding the keyboard, as after a click into it.
+void activate(MainWindow& w) {
+    w.root->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+    w.text_input->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), w.text_input);
+}
+
+void put_cursor(MainWindow& w, int position) {
+    QTextCursor cursor = w.text_input->textCursor();
+    cursor.setPosition(position);
+    w.text_input->setTextCursor(cursor);
+}
+
+// Presses a button as a keyboard user does: Tab to it, then Return.
+void press_with_keyboard(QPushButton* button) {
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+}
+
+void click_entry(QComboBox* picker, int row) {
+    picker->showPopup();
+    QAbstractItemView* list = picker->view();
+    QVERIFY(list->isVisible());
+    const QRect entry = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+}
+
+void turn_wheel(QWidget* widget, int notches) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+QAction* context_menu_action(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String(name)) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+void DailyUseTest::long_results_move_nothing_below_the_result_line_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("10^400") << QStringLiteral("10^400") << digits(401);
+    QTest::newRow("100 000 digits") << QStringLiteral("10^99999") << digits(100000);
+}
+
+void DailyUseTest::long_results_move_nothing_below_the_result_line() {
+    QFETCH(QString, formula);
+    QFETCH(QString, copied);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    click(w.two_decimals_radio);
+    click(w.thousand_separator_radio);
+    QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+    evaluate(w, QStringLiteral("2+3"));
+    QTest::qWait(20);
+    const std::vector<QWidget*> below{w.copy_button,       w.view_log_button, w.edit_button,
+                                      w.variable_combobox, w.memo_buttons[4], w.recall_buttons[4],
+                                      w.raz_memory_button, w.link_label,      w.result_label.view};
+    std::vector<QRect> before;
+    for (QWidget* widget : below) before.push_back(place_in_window(w, widget));
+    const QSize window_size = w.root->size();
+
+    evaluate(w, formula);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : ") + copied);
+    QTest::qWait(20);  // let a layout request, if any, be handled
+
+    QCOMPARE(w.root->size(), window_size);
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        QCOMPARE(place_in_window(w, below[i]), before[i]);
+        QVERIFY(w.root->rect().contains(before[i]));
+    }
+    // The line holds all of the text and shows its start; the rest scrolls inside it.
+    QTextEdit* view = w.result_label.view;
+    QCOMPARE(view->toPlainText(), result_text(w));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QVERIFY(view->height() >= 2 * view->fontMetrics().lineSpacing());
+    // A click where "Copier le résultat" was still copies.
+    QWidget* under = w.root->childAt(before[0].center());
+    QCOMPARE(under, w.copy_button);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w.root.get(), before[0].center()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+// Starting point of every row: the formula "1+2" was evaluated, the cursor then put after
+// the "1", and slot 1 holds 7.
+void DailyUseTest::the_formula_box_gets_the_keyboard_back_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("cursor");
+
+    const auto button = [](QPushButton* MainWindow::*member) {
+        return std::make_pair(
+            Action([member](TestWindow& t) { click(t.window.get()->*member); }),
+            Action([member](TestWindow& t) { press_with_keyboard(t.window.get()->*member); }));
+    };
+    const auto at = [](auto array_member, int index) {
+        return std::make_pair(
+            Action([array_member, index](TestWindow& t) {
+                click(((*t.window).*array_member)[static_cast<std::size_t>(index)]);
+            }),
+            Action([array_member, index](TestWindow& t) {
+                press_with_keyboard(((*t.window).*array_member)[static_cast<std::size_t>(index)]);
+            }));
+    };
+    const auto picker = [](QComboBox* MainWindow::*member) {
+        return std::make_pair(
+            Action([member](TestWindow& t) { click_entry(t.window.get()->*member, 0); }),
+            Action([member](TestWindow& t) {
+                QComboBox* box = t.window.get()->*member;
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Down);  // opens the list
+                QTest::keyClick(box->view(), Qt::Key_Return);
+            }));
+    };
+    const std::vector<std::tuple<const char*, std::pair<Action, Action>, QString, int>> rows{
+        {"Evaluer", button(&MainWindow::eval_button), QStringLiteral("1+2"), 1},
+        {"Réutiliser", button(&MainWindow::reuse_button), QStringLiteral("(1+2)"), 5},
+        {"Insérer", button(&MainWindow::insert_result_button), QStringLiteral("13+2"), 2},
+        {"RAZ formule", button(&MainWindow::raz_button), QString(), 0},
+        {"RM1", at(&MainWindow::recall_buttons, 0), QStringLiteral("17+2"), 2},
+        {"M1", at(&MainWindow::memo_buttons, 0), QStringLiteral("1+2"), 1},
+        {"Copier", button(&MainWindow::copy_button), QStringLiteral("1+2"), 1},
+        {"RAZ M", button(&MainWindow::raz_memory_button), QStringLiteral("1+2"), 1},
+        {"Fonctions", picker(&MainWindow::function_combobox), QStringLiteral("1ABS[nombre]+2"), 12},
+        {"Variables", picker(&MainWindow::variable_combobox), QStringLiteral("1RM1+2"), 4},
+    };
+    for (const auto& [name, actions, formula, cursor] : rows) {
+        QTest::addRow("%s by mouse", name) << actions.first << formula << cursor;
+        QTest::addRow("%s by keyboard", name) << actions.second << formula << cursor;
+    }
+}
+
+void DailyUseTest::the_formula_box_gets_the_keyboard_back() {
+    QFETCH(Action, action);
+    QFETCH(QString, formula);
+    QFETCH(int, cursor);
+    auto test =
+        open_window([](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "7\n"); });
+    MainWindow& w = *test->window;
+    activate(w);
+    evaluate(w, QStringLiteral("1+2"));
+    put_cursor(w, 1);
+
+    action(*test);
+
+    QCOMPARE(QApplication::focusWidget(), w.text_input);
+    QCOMPARE(w.text_input->toPlainText(), formula);
+    QCOMPARE(w.text_input->textCursor().position(), cursor);
+    // What is typed next goes into the formula, where the cursor stands.
+    QTest::keyClick(QApplication::focusWidget(), 'R');
+    QCOMPARE(w.text_input->toPlainText(), QString(formula).insert(cursor, u'R'));
+}
+
+void DailyUseTest::toggling_always_on_top_keeps_focus_and_cursor() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    activate(w);
+    QTest::keyClicks(w.text_input, QStringLiteral("12+3"));
+    put_cursor(w, 2);
+    for (int round = 0; round < 2; ++round) {
+        click(w.topmost_checkbutton);
+        QCOMPARE(w.root->focusWidget(), w.text_input);
+        QCOMPARE(w.text_input->textCursor().position(), 2);
+    }
+    // From the keyboard the check box keeps the focus it was given.
+    w.topmost_checkbutton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.topmost_checkbutton, Qt::Key_Space);
+    QVERIFY(!w.topmost_checkbutton->isChecked());
+    QCOMPARE(w.root->focusWidget(), w.topmost_checkbutton);
+    QCOMPARE(w.text_input->textCursor().position(), 2);
+}
+
+void DailyUseTest::closed_pickers_insert_nothing_data() {
+    QTest::addColumn<Action>("action");
+    const auto on_both = [](std::function<void(QComboBox*)> act) {
+        return Action([act](TestWindow& t) {
+            for (QComboBox* picker : {t.window->function_combobox, t.window->variable_combobox}) {
+                picker->setFocus(Qt::TabFocusReason);
+                act(picker);
+            }
+        });
+    };
+    QTest::newRow("wheel down") << on_both([](QComboBox* p) { turn_wheel(p, 1); });
+    QTest::newRow("wheel up") << on_both([](QComboBox* p) { turn_wheel(p, -1); });
+    QTest::newRow("wheel on an unfocused picker") << Action([](TestWindow& t) {
+        t.window->text_input->setFocus();
+        turn_wheel(t.window->function_combobox, 2);
+    });
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_R, Qt::Key_A})
+        QTest::addRow("key %s", qPrintable(QKeySequence(key).toString()))
+            << on_both([key](QComboBox* p) { QTest::keyClick(p, key); });
+    QTest::newRow("down then escape") << on_both([](QComboBox* p) {
+        QTest::keyClick(p, Qt::Key_Down);
+        QVERIFY(p->view()->isVisible());
+        QTest::keyClick(p->view(), Qt::Key_Down);
+        QTest::keyClick(p->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!p->view()->isVisible());
+    });
+}
+
+void DailyUseTest::closed_pickers_insert_nothing() {
+    QFETCH(Action, action);
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n"); });
+    MainWindow& w = *test->window;
+    activate(w);
+    evaluate(w, QStringLiteral("2+3"));
+    // The middle entry shown, so that every direction could change it.
+    w.function_combobox->setCurrentIndex(1);
+    w.variable_combobox->setCurrentIndex(1);
+    action(*test);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3"));
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
+    QCOMPARE(w.function_combobox->currentIndex(), 1);
+    QCOMPARE(w.variable_combobox->currentIndex(), 1);
+}
+
+void DailyUseTest::a_click_in_the_open_list_inserts() {
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n"); });
+    MainWindow& w = *test->window;
+    activate(w);
+    click_entry(w.variable_combobox, 2);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("RM3"));
+    // The entry already shown inserts again when chosen again.
+    click_entry(w.variable_combobox, 2);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("RM3RM3"));
+}
+
+// Starting point: "2+3" was typed and evaluated; the clipboard holds "*4".
+void DailyUseTest::user_edits_through_the_box_clear_the_result_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("formula");
+    const auto menu_action = [](const char* name, bool select_all) {
+        return Action([name, select_all](TestWindow& t) {
+            QPlainTextEdit* box = t.window->text_input;
+            if (select_all) box->selectAll();
+            std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+            QAction* action = context_menu_action(menu.get(), name);
+            QVERIFY2(action && action->isEnabled(), name);
+            action->trigger();
+        });
+    };
+    QTest::newRow("paste from the menu")
+        << menu_action("edit-paste", false) << QStringLiteral("2+3*4");
+    QTest::newRow("cut from the menu") << menu_action("edit-cut", true) << QString();
+    QTest::newRow("delete from the menu") << menu_action("edit-delete", true) << QString();
+    QTest::newRow("undo from the menu") << menu_action("edit-undo", false) << QString();
+    QTest::newRow("text dropped") << Action([](TestWindow& t) {
+        QWidget* target = t.window->text_input->viewport();
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("*4"));
+        const QPointF end = QPointF(target->rect().bottomRight()) - QPointF(2, 2);
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(end.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }) << QStringLiteral("2+3*4");
+}
+
+void DailyUseTest::user_edits_through_the_box_clear_the_result() {
+    QFETCH(Action, action);
+    QFETCH(QString, formula);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    QTest::keyClicks(w.text_input, QStringLiteral("2+3"));
+    click(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
+    QVERIFY(w.copy_button->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("*4"));
+
+    action(*test);
+
+    QCOMPARE(w.text_input->toPlainText(), formula);
+    QVERIFY(result_text(w).isEmpty());
+    QVERIFY(!w.copy_button->isEnabled());
+    for (QPushButton* save : w.memo_buttons) QVERIFY(!save->isEnabled());
+}
+
+void DailyUseTest::ctrl_enter_evaluates_and_enter_does_not_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("formula");
+    const QString five = QStringLiteral("Résultat : 5.0");
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << five
+                                 << QStringLiteral("2+3");
+    QTest::newRow("Ctrl+keypad Enter")
+        << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier) << five
+        << QStringLiteral("2+3");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << QString()
+                            << QStringLiteral("2+3\n");
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString()
+                                  << QStringLiteral("2+3\n");
+    QTest::newRow("Ctrl+Shift+Return")
+        << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier) << QString()
+        << QStringLiteral("2+3");
+}
+
+void DailyUseTest::ctrl_enter_evaluates_and_enter_does_not() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, result);
+    QFETCH(QString, formula);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("7"));
+    set_formula(w, QStringLiteral("2+3"));
+    QTest::keyClick(w.text_input, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(result_text(w), result);
+    QCOMPARE(formula_box_text(w), formula);
+}
+
+void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
+    auto test = open_window(
+        [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n4\n5\n"); });
+    MainWindow& w = *test->window;
+    activate(w);
+    set_formula(w, QStringLiteral("2+3"));
+    press_with_keyboard(w.eval_button);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
+
+    // Tab types a tab in the formula box; Ctrl+Tab leaves it, and Tab then goes through
+    // every control as they are read, down to the link.
+    QTest::keyClick(w.text_input, Qt::Key_Tab);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
+    // Ctrl+Tab is a key press in the box like any other: it empties the result line, and the
+    // copy button and M1 to M5, disabled, are passed over.
+    std::vector<QWidget*> order{w.two_decimals_radio,   w.thousand_separator_radio,
+                                w.topmost_checkbutton,  w.log_checkbutton,
+                                w.eval_button,          w.reuse_button,
+                                w.insert_result_button, w.raz_button,
+                                w.clear_log_button,     w.view_log_button,
+                                w.edit_button,          w.function_combobox,
+                                w.variable_combobox};
+    order.insert(order.end(), w.recall_buttons.begin(), w.recall_buttons.end());
+    order.push_back(w.raz_memory_button);
+    order.push_back(w.link_label);
+    QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+        if (i + 1 < order.size()) QTest::keyClick(order[i], Qt::Key_Tab);
+    }
+    QTest::keyClick(w.link_label, Qt::Key_Return);
+    QCOMPARE(test->desktop->opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
+    // Ctrl+Shift+Tab leaves the box backwards.
+    w.text_input->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.text_input, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != w.text_input);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
+}
+
+void DailyUseTest::history_walks_through_the_evaluated_formulas() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    const auto walk = [&w](Qt::Key key) {
+        QTest::keyClick(w.text_input, key, Qt::ControlModifier);
+        return w.text_input->toPlainText();
+    };
+    QCOMPARE(walk(Qt::Key_Up), QString());  // nothing evaluated yet
+    for (const char* formula : {"1+1", "2+2", "2+2", "(3", "2+2"}) {
+        set_formula(w, QString::fromUtf8(formula));
+        QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    }
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 4.0"));
+    set_formula(w, QStringLiteral("brouillon"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("1+1"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("1+1"));  // the oldest stays
+    QCOMPARE(w.text_input->textCursor().position(), 3);
+    QCOMPARE(walk(Qt::Key_Down), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Down), QStringLiteral("(3"));
+    QCOMPARE(walk(Qt::Key_Down), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Down), QStringLiteral("brouillon"));
+    QCOMPARE(walk(Qt::Key_Down), QStringLiteral("brouillon"));
+    // Each step can be undone; a change by the user starts the walk again from the newest.
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
+    QTest::keyClick(w.text_input, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("brouillon"));
+    // An evaluation of a shown formula puts it last again.
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
+    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
+    QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
+}
+
+void DailyUseTest::history_forgets_the_oldest_formulas() {
+    const auto walk_back = [](FormulaHistory& history) {
+        QStringList shown;
+        while (std::optional<QString> formula = step_back(history, QString()))
+            shown.append(formula->left(3));
+        return shown;
+    };
+    FormulaHistory many;
+    for (int i = 1; i <= 201; ++i) remember_formula(many, QString::number(i));
+    const QStringList kept = walk_back(many);
+    QCOMPARE(kept.size(), 200);
+    QCOMPARE(kept.first(), QStringLiteral("201"));
+    QCOMPARE(kept.last(), QStringLiteral("2"));
+    // Three formulas of 400 000 characters: the oldest goes, the newest always stays.
+    FormulaHistory long_ones;
+    for (char digit : {'1', '2', '3'})
+        remember_formula(long_ones, QString(400'000, QLatin1Char(digit)));
+    QCOMPARE(walk_back(long_ones), (QStringList{QStringLiteral("333"), QStringLiteral("222")}));
+    FormulaHistory huge;
+    remember_formula(huge, QString(1'500'000, u'9'));
+    QCOMPARE(walk_back(huge).size(), 1);
+}
+
+void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    const std::vector<std::pair<QWidget*, QString>> named{
+        {w.eval_button, QStringLiteral("Evaluer")},
+        {w.reuse_button, QStringLiteral("Réutiliser le résultat()")},
+        {w.insert_result_button, QStringLiteral("Insérer le dernier résultat")},
+        {w.raz_button, QStringLiteral("RAZ formule")},
+        {w.copy_button, QStringLiteral("Copier le résultat")},
+        {w.clear_log_button, QStringLiteral("Effacer le journal")},
+        {w.view_log_button, QStringLiteral("Afficher le journal")},
+        {w.edit_button, QStringLiteral("Éditer les variables et fonctions personnalisées")},
+        {w.memo_buttons[0], QStringLiteral("Enregistrer le résultat dans la mémoire 1")},
+        {w.memo_buttons[4], QStringLiteral("Enregistrer le résultat dans la mémoire 5")},
+        {w.recall_buttons[0], QStringLiteral("Insérer la mémoire 1")},
+        {w.recall_buttons[4], QStringLiteral("Insérer la mémoire 5")},
+        {w.raz_memory_button, QStringLiteral("RAZ M")},
+        {w.link_label, QStringLiteral("Plus d'infos sur velmora.example")},
+        {w.text_input, QStringLiteral("Formule de calcul")},
+        {w.result_label.view, QStringLiteral("Ligne de résultat")},
+        {w.function_combobox, QStringLiteral("Fonctions")},
+        {w.variable_combobox, QStringLiteral("Variables")},
+        {w.memory_labels[2], QStringLiteral("Contenu de la mémoire 3")},
+        {w.two_decimals_radio, QStringLiteral("Deux décimales")},
+        {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
+        {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},
+        {w.log_checkbutton, QStringLiteral("Journalisation des calculs")},
+    };
+    for (const auto& [widget, name] : named) {
+        QCOMPARE(widget->accessibleName(), name);
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+            widget == w.link_label) {
+            // One short sentence.
+            const QString tip = widget->toolTip();
+            QVERIFY2(tip.endsWith(u'.') && tip.count(u'.') == 1 && tip.size() < 80,
+                     qPrintable(name + QStringLiteral(": ") + tip));
+        }
+    }
+    QVERIFY(w.eval_button->toolTip().contains(QStringLiteral("Ctrl+Entrée")));
+    QVERIFY(w.memo_buttons[3]->toolTip().contains(u'4'));
+    QVERIFY(w.recall_buttons[3]->toolTip().contains(u'4'));
+}
+
+void DailyUseTest::the_window_waits_for_the_editor_without_closing() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    activate(w);
+    write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "1 = 1\n");
+    QList<bool> closed;
+    test->while_editing = [&](const QString&) { closed.append(w.root->close()); };
+    click(w.edit_button);
+    press_with_keyboard(w.view_log_button);
+    QCOMPARE(test->desktop->enabled_during_runs, (QList<bool>{false, false}));
+    QCOMPARE(closed, (QList<bool>{false, false}));
+    QVERIFY(w.root->isVisible());
+    QVERIFY(w.root->isEnabled());
+    QCOMPARE(w.root->focusWidget(), w.text_input);
+    // Once the editor is gone the window closes again.
+    test->while_editing = {};
+    QVERIFY(w.root->close());
+}
+
+void DailyUseTest::desktop_failures_are_told_on_the_result_line() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    test->desktop->editor_starts = false;
+    test->desktop->browser_opens = false;
+    const std::vector<std::pair<Action, QString>> steps{
+        {[](TestWindow& t) { click(t.window->edit_button); },
+         QStringLiteral("L'éditeur de texte n'a pas pu être lancé.")},
+        {[](TestWindow& t) { click(t.window->view_log_button); },
+         QStringLiteral("L'éditeur de texte n'a pas pu être lancé.")},
+        {[](TestWindow& t) { QTest::mouseClick(t.window->link_label, Qt::LeftButton); },
+         QStringLiteral("Le navigateur n'a pas pu être ouvert.")},
+    };
+    for (const auto& [step, sentence] : steps) {
+        evaluate(w, QStringLiteral("2+3"));  // logs, so that the log exists
+        step(*test);
+        QCOMPARE(result_text(w), sentence);
+        QCOMPARE(w.result_label.colour, Colour::red);
+        QVERIFY(w.copy_button->isEnabled());
+        QVERIFY(w.memo_buttons[0]->isEnabled());
+        QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    // The pickers were refreshed all the same after the failed edit.
+    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
+}
+
+void DailyUseTest::the_window_has_its_icon() {
+    auto test = open_window();
+    const QIcon icon = test->window->root->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage drawn = icon.pixmap(QSize(64, 64)).toImage();
+    QVERIFY(!drawn.isNull());
+    // Drawn, not blank: its centre is opaque.
+    QCOMPARE(qAlpha(drawn.pixel(32, 32)), 255);
+}
+
+QTEST_MAIN(DailyUseTest)
+#include "daily_use_test.moc"
