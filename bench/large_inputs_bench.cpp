@@ -98,7 +98,8 @@ void run_pipeline(benchmark::State& state, const QByteArray& definitions, QStrin
                   const QStringList& expected, bool fresh_state = false) {
     QTemporaryDir directory;
     if (!directory.isValid() ||
-        !write_file(QDir(directory.path()), QStringLiteral("VARIABLES.TXT"), definitions)) {
+        !write_file(QDir(directory.path()), QStringLiteral("VARIABLES.TXT"), definitions) ||
+        !write_file(QDir(directory.path()), QStringLiteral("MEMOIRE.TXT"), "120.0\n\n19\n\n\n")) {
         state.SkipWithError("cannot write the working files");
         return;
     }
@@ -155,11 +156,16 @@ void BM_calls_with_huge_arguments(benchmark::State& state) {
 }
 BENCHMARK(BM_calls_with_huge_arguments)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Both files read at each evaluation, as the window does; with a new engine state at each
+// evaluation (arg 1) the variables are computed again too.
 void BM_short_formula_template_files_read_afresh(benchmark::State& state) {
     run_pipeline(state, definitions_template, u"Calcul_TTC[100;TxTVA_TN]",
-                 {QStringLiteral("Résultat : 120")}, true);
+                 {QStringLiteral("Résultat : 120")}, state.range(0) == 1);
 }
-BENCHMARK(BM_short_formula_template_files_read_afresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_short_formula_template_files_read_afresh)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 QByteArray padded(int number) {
     return QByteArray::number(number).rightJustified(4, '0');

@@ -20,10 +20,12 @@ Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, con
         return fail(kind, messages::cannot_read_file(name));
     }
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) return fail(kind, messages::cannot_read_file(name));
-    // Read by the size the file has, so that a short file costs a short buffer; a file that
-    // grows meanwhile is still cut one byte past the bound.
-    const qint64 expected = std::min(file.size(), max_working_file_bytes) + 1;
+    // Unbuffered: the bytes go straight into the result.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(kind, messages::cannot_read_file(name));
+    // Read by the size the status gave, so that a short file costs a short buffer; a file
+    // that grows meanwhile is still cut one byte past the bound.
+    const qint64 expected = std::min(info.size(), max_working_file_bytes) + 1;
     QByteArray bytes = file.read(expected);
     if (bytes.size() == expected && bytes.size() <= max_working_file_bytes)
         bytes += file.read(max_working_file_bytes + 1 - bytes.size());
