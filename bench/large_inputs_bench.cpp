@@ -1,6 +1,7 @@
 // Large and hostile definitions files and formulas through the whole pipeline: each must
 // end quickly, with its result or with a failure.
 
+#include "bench_definitions.h"
 #include "engine/evaluator.h"
 #include "engine/pipeline.h"
 #include "files/working_files_in.h"
@@ -15,13 +16,8 @@ namespace {
 
 using namespace velmora;
 
-const QByteArray definitions_template =
-    "' Ce fichier contient les variables et fonctions\n"
-    "TxTVA_TN=20%\n"
-    "TxTVA_TR=TxTVA_TN/2\n"
-    "Calcul_TTC[Base;Taux]=Base*(1+Taux)\n"
-    "FonctionA[x]=x^2\n"
-    "FonctionB[y]=FonctionA[y]+10\n";
+using bench::definitions_template;
+using bench::large_definitions;
 
 // The i-th name of three letters ("aaa", "aab", ...), letters of both cases.
 QByteArray three_letter_name(int i) {
@@ -167,23 +163,7 @@ BENCHMARK(BM_short_formula_template_files_read_afresh)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
-QByteArray padded(int number) {
-    return QByteArray::number(number).rightJustified(4, '0');
-}
-
-// The large file of definitions_bench.cpp: 1,000 variables and 200 functions.
-QByteArray large_definitions() {
-    QByteArray text = definitions_template;
-    text += "Var_0000=12,5\n";
-    for (int i = 1; i < 1000; ++i)
-        text += "Var_" + padded(i) + "=Var_" + padded(i - 1) + "*1,001+" +
-                QByteArray::number(i % 7) + "%\n";
-    for (int i = 0; i < 200; ++i)
-        text +=
-            "Fonction_" + padded(i) + "[Montant;Taux]=Montant*(1+Taux)-Var_" + padded(i) + "/100\n";
-    return text;
-}
-
+// The large file of definitions_bench.cpp, unchanged between evaluations.
 void BM_short_formula_large_unchanged_file(benchmark::State& state) {
     run_pipeline(state, large_definitions(), u"Calcul_TTC[100;TxTVA_TN]",
                  {QStringLiteral("Résultat : 120")});
