@@ -1,6 +1,7 @@
 // velmora-eval: the calculator's pipeline from the command line, over the working files of
 // the current directory, for scripts and for testing the engine from outside.
 
+#include "app/eval_console.h"
 #include "app/eval_session.h"
 
 #include "engine/messages.h"
@@ -68,7 +69,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
         } else {
-            arguments.formulas.push_back(QString::fromLocal8Bit(argv[i]));
+            arguments.formulas.push_back(velmora::argument_text(argc, argv, i));
         }
     }
     const bool json_with_others = arguments.json && (!arguments.formulas.empty() || argc > 2);
@@ -77,8 +78,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
 }
 
 void write_line(const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fputc('\n', stdout);
+    velmora::write_text(stdout, line + '\n');
     std::fflush(stdout);
 }
 
@@ -99,8 +99,7 @@ bool save_result(const velmora::EvalSession& session, int slot) {
         velmora::save_to_memory(QDir::current(), slot, *session.state.result_stored);
     if (saved) return true;
     const QByteArray message = (velmora::messages::error_prefix + saved.error().message).toUtf8();
-    std::fwrite(message.constData(), 1, static_cast<size_t>(message.size()), stderr);
-    std::fputc('\n', stderr);
+    velmora::write_text(stderr, message + '\n');
     return false;
 }
 
@@ -119,7 +118,7 @@ bool evaluate_and_print(velmora::EvalSession& session, const QString& formula,
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        std::fwrite(usage_text.data(), 1, usage_text.size(), stderr);
+        velmora::write_text(stderr, usage_text);
         return 2;
     }
     velmora::prepare_working_files(QDir::current());

@@ -2,25 +2,16 @@
 
 #include "engine/messages.h"
 #include "engine/number_text.h"
+#include "files/default_encoding.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 namespace velmora {
 namespace {
-
-// The log is written in the platform's default encoding, which is UTF-8 except on Windows.
-QStringEncoder log_encoder() {
-#ifdef Q_OS_WIN
-    return QStringEncoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-#else
-    return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-#endif
-}
 
 std::unexpected<Failure> log_failure() {
     return fail(FailureKind::log, messages::cannot_write_log(log_file_name));
@@ -60,16 +51,12 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
                                const Number& value) {
     auto value_text = canonical_text(value);
     if (!value_text) return std::unexpected(value_text.error());
-    QString record =
-        typed_formula.toString() + QStringLiteral(" = ") + value_text->replace(u'.', u',') + u'\n';
-#ifdef Q_OS_WIN
     // A formula typed over several lines keeps its breaks, written as the platform's.
-    record.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    record.replace(QStringLiteral("\n"), platform_line_break());
-#endif
-    QStringEncoder encoder = log_encoder();
-    const QByteArray bytes = encoder.encode(record);
-    if (encoder.hasError()) return fail(FailureKind::log, messages::log_encoding(log_file_name));
+    const QString record = with_platform_line_breaks(typed_formula) + QStringLiteral(" = ") +
+                           value_text->replace(u'.', u',') + platform_line_break();
+    const std::optional<QByteArray> encoded = encode_in_default_encoding(record);
+    if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
+    const QByteArray& bytes = *encoded;
 
     // Locked, so that records of other programs neither interleave with this one nor get
     // cut by its repairs.

@@ -2,12 +2,15 @@
 
 #include "engine/messages.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace velmora {
 
@@ -41,14 +44,37 @@ DecodedText decode_utf8(QByteArrayView bytes) {
     return {std::move(text), !decoder.hasError()};
 }
 
-Expected<void> replace_working_file(const QDir& directory, const QString& name,
-                                    const QByteArray& content, FailureKind kind) {
-    QSaveFile file(directory.filePath(name));
+namespace {
+
+// How long a replacement that failed is tried again. On Windows a file cannot be replaced
+// while another program reads it (velmora-eval or a second window evaluating in the same
+// folder), which lasts milliseconds; elsewhere a failure is final.
+std::chrono::milliseconds replacement_retry_time() {
+#ifdef Q_OS_WIN
+    return std::chrono::milliseconds(2000);
+#else
+    return std::chrono::milliseconds(0);
+#endif
+}
+
+bool replace_file(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
     // A writable file in a folder that refuses new files is written in place.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(content) != content.size() || !file.commit())
-        return fail(kind, messages::cannot_write_file(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(content) == content.size() && file.commit();
+}
+
+}  // namespace
+
+Expected<void> replace_working_file(const QDir& directory, const QString& name,
+                                    const QByteArray& content, FailureKind kind) {
+    const QString path = directory.filePath(name);
+    const QDeadlineTimer deadline(replacement_retry_time());
+    while (!replace_file(path, content)) {
+        if (deadline.hasExpired()) return fail(kind, messages::cannot_write_file(name));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return {};
 }
 
@@ -58,6 +84,21 @@ QString platform_line_break() {
 #else
     return QStringLiteral("\n");
 #endif
+}
+
+QString with_platform_line_breaks(QStringView text) {
+    const QString line_break = platform_line_break();
+    QString written;
+    written.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') {
+            written.append(text[i]);
+            continue;
+        }
+        written.append(line_break);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    return written;
 }
 
 }  // namespace velmora

@@ -55,11 +55,15 @@ void for_each_line(Text text, Visit&& visit) {
 // former file in place. The save file is unbuffered, since a buffered one would commit a
 // write cut short by a full disk. In a folder where no new file can be made, a writable
 // file is written in place instead, which a killed program or a full disk may then leave
-// cut. Failure of `kind` naming the file.
+// cut. On Windows a replacement refused while another program reads the file is tried
+// again for a moment. Failure of `kind` naming the file.
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind);
 
 // How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
 QString platform_line_break();
+
+// `text` with each of its line ends (LF, CR LF or a lone CR) written as platform_line_break().
+QString with_platform_line_breaks(QStringView text);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ namespace velmora::test_support {
 struct EvalRun {
     QProcess::ExitStatus exit_status = QProcess::CrashExit;
     int exit_code = -1;
-    QStringList lines;        // standard output, one entry per line
+    QByteArray output;        // standard output as it came
+    QStringList lines;        // the same, one entry per line, without its LF or CR LF
     QByteArray error_output;  // standard error
 };
 
@@ -23,7 +25,8 @@ struct EvalRun {
 inline void start_eval(QProcess& process, const QString& directory, const QStringList& arguments,
                        const QByteArray& input = {}) {
     process.setWorkingDirectory(directory);
-    process.start(QStringLiteral(VELMORA_EVAL_PATH), arguments);
+    // Made absolute here: under Wine the build's path has no drive letter yet.
+    process.start(QFileInfo(QStringLiteral(VELMORA_EVAL_PATH)).absoluteFilePath(), arguments);
     process.write(input);
     process.closeWriteChannel();
 }
@@ -34,8 +37,11 @@ inline EvalRun finish_eval(QProcess& process) {
     EvalRun run;
     run.exit_status = process.exitStatus();
     run.exit_code = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    run.output = process.readAllStandardOutput();
+    run.lines = QString::fromUtf8(run.output).split(u'\n');
     if (run.lines.last().isEmpty()) run.lines.removeLast();
+    for (QString& line : run.lines)
+        if (line.endsWith(u'\r')) line.chop(1);
     run.error_output = process.readAllStandardError();
     return run;
 }

@@ -1,7 +1,9 @@
 #include "eval_process.h"
+#include "tests/platform_expectations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +33,33 @@ TEST_F(VelmoraEval, PrintsOneResultLinePerFormula) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.lines, (QStringList{QStringLiteral("Résultat : 5.0"),
                                       QStringLiteral("Résultat : 1 234.5")}));
+    // A pipe gets UTF-8, with Windows' line ends on Windows.
+    EXPECT_EQ(run.output, on_this_platform<QByteArray>("R\xC3\xA9sultat : 5.0\r\n"
+                                                       "R\xC3\xA9sultat : 1 234.5\r\n",
+                                                       "R\xC3\xA9sultat : 5.0\n"
+                                                       "R\xC3\xA9sultat : 1 234.5\n"));
+}
+
+TEST_F(VelmoraEval, FormulaArgumentsKeepEveryCharacter) {
+    // Greek letters are outside Windows' Western European code page.
+    const EvalRun run = run_eval(path(), {QStringLiteral("--no-log"), QStringLiteral("2*Ω")});
+    EXPECT_EQ(run.exit_code, 1);
+    ASSERT_EQ(run.lines.size(), 1);
+    EXPECT_TRUE(run.lines[0].contains(QStringLiteral("Ω"))) << run.lines[0].toStdString();
+}
+
+TEST_F(VelmoraEval, WorksInAFolderWithAccents) {
+    ASSERT_TRUE(QDir(path()).mkpath(QStringLiteral("Élodie/Calculs")));
+    const QString folder = QDir(path()).filePath(QStringLiteral("Élodie/Calculs"));
+    QFile definitions(QDir(folder).filePath(QStringLiteral("VARIABLES.TXT")));
+    ASSERT_TRUE(definitions.open(QIODevice::WriteOnly));
+    definitions.write("Taux=20%\r\n");
+    definitions.close();
+    const EvalRun run = run_eval(folder, {QStringLiteral("100*(1+Taux)")});
+    EXPECT_EQ(run.lines, QStringList{QStringLiteral("Résultat : 120.0")});
+    QFile log(QDir(folder).filePath(QStringLiteral("JOURNALISATION.TXT")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), as_written("100*(1+Taux) = 120,0\n"));
 }
 
 TEST_F(VelmoraEval, DisplayOptionsGiveTheExactWholeNumber) {
@@ -72,7 +101,7 @@ TEST_F(VelmoraEval, LogsUnlessToldNotTo) {
     run_eval(path(), {QStringLiteral("1,5*2"), QStringLiteral("2^3")});
     QFile log(QDir(path()).filePath(QStringLiteral("JOURNALISATION.TXT")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), QByteArray("1.5*2 = 3,0\n2^3 = 8\n"));
+    EXPECT_EQ(log.readAll(), as_written("1.5*2 = 3,0\n2^3 = 8\n"));
 }
 
 TEST_F(VelmoraEval, JsonAnswersEachLineAndKeepsTheEngineState) {
@@ -163,7 +192,7 @@ TEST_F(VelmoraEval, SavesEachResultIntoTheMemorySlotAsTheWindowDoes) {
         const EvalRun run = run_eval(path(), row.arguments);
         EXPECT_EQ(run.exit_code, row.exit_code);
         EXPECT_EQ(run.error_output, QByteArray());
-        EXPECT_EQ(file_bytes(path(), memory_file), QByteArray(row.memory_after));
+        EXPECT_EQ(file_bytes(path(), memory_file), as_written(row.memory_after));
     }
 }
 
@@ -206,7 +235,7 @@ TEST_F(VelmoraEval, TwoProgramsSavingAtOnceLoseNoSave) {
                     QStringLiteral("2"), second});
         EXPECT_EQ(finish_eval(one).exit_code, 0);
         EXPECT_EQ(finish_eval(two).exit_code, 0);
-        const QByteArray expected = (first + u'\n' + second + u"\n\n\n\n"_s).toUtf8();
+        const QByteArray expected = as_written((first + u'\n' + second + u"\n\n\n\n"_s).toUtf8());
         ASSERT_EQ(file_bytes(path(), memory_file), expected);
     }
 }
@@ -235,10 +264,12 @@ TEST_F(VelmoraEval, TwoProgramsLoggingAtOnceKeepWholeRecordsInOrder) {
 
     const std::optional<QByteArray> log = file_bytes(path(), log_file);
     ASSERT_TRUE(log.has_value());
-    ASSERT_TRUE(log->endsWith('\n'));
+    const QByteArray line_end = as_written("\n");
+    ASSERT_TRUE(log->endsWith(line_end));
     QStringList logged_one;
     QStringList logged_two;
-    for (const QString& record : QString::fromUtf8(log->chopped(1)).split(u'\n')) {
+    for (const QString& record :
+         QString::fromUtf8(log->chopped(line_end.size())).split(QString::fromLatin1(line_end))) {
         if (record.endsWith(u"*1 = "_s + record.section(u'*', 0, 0)))
             logged_one += record;
         else

@@ -326,16 +326,25 @@ TEST(GroupedText, GroupsIntegerDigitsOfFixedTextsByThrees) {
     }
 }
 
-// Sets the C and C++ global locales and Qt's default locale to French for one test.
+// The French locale's name on this system.
+const char* french_locale_name() {
+#ifdef _WIN32
+    return "French_France.1252";
+#else
+    return "fr_FR.UTF-8";
+#endif
+}
+
+// Sets the C locale and Qt's default locale to French for one test, and the C++ global
+// locale too where the C++ library knows named locales (MinGW's knows only "C").
 class FrenchLocale {
   public:
     FrenchLocale() : c_locale_(std::setlocale(LC_ALL, nullptr)), cpp_locale_(), qt_locale_() {
-        if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) return;
+        if (!std::setlocale(LC_ALL, french_locale_name())) return;
         try {
-            std::locale::global(std::locale("fr_FR.UTF-8"));
+            std::locale::global(std::locale(french_locale_name()));
         } catch (const std::runtime_error&) {
-            std::setlocale(LC_ALL, c_locale_.c_str());
-            return;
+            // MinGW's C++ library knows only the "C" locale: the C locale alone is French.
         }
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         active_ = true;
@@ -360,7 +369,7 @@ class FrenchLocale {
 
 TEST(NumberTexts, IgnoreTheFrenchLocale) {
     FrenchLocale french;
-    if (!french.active()) GTEST_SKIP() << "locale fr_FR.UTF-8 is not installed";
+    if (!french.active()) GTEST_SKIP() << "locale " << french_locale_name() << " is not installed";
     ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
 
     EXPECT_EQ(canonical_double_text(1234.5), u"1234.5");

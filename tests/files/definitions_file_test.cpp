@@ -54,7 +54,7 @@ class DefinitionsFile : public WorkingDirectory {};
 TEST_F(DefinitionsFile, TemplateIsWrittenOnceAndReadsBack) {
     ASSERT_TRUE(write_definitions_template(directory()).has_value());
     EXPECT_EQ(read(definitions_file_name),
-              QByteArray("' Ce fichier contient les variables et fonctions\n"
+              as_written("' Ce fichier contient les variables et fonctions\n"
                          "TxTVA_TN=20%\n"
                          "TxTVA_TR=TxTVA_TN/2\n"
                          "Calcul_TTC[Base;Taux]=Base*(1+Taux)\n"

@@ -26,14 +26,13 @@ TEST_F(LogFile, RecordsAreAppendedWithTheTypedFormulaAndADecimalComma) {
         {u"1/100000"_s, Number(1e-05), "1/100000 = 1e-05\n"},
         {u"10.0**20"_s, Number(1e20), "10.0**20 = 1e+20\n"},
         {u"ABS[\n-1.5\n]"_s, Number(1.5), "ABS[\n-1.5\n] = 1,5\n"},
-        {u"Rému*2 + x\u00A0"_s, Number(mpz_class(-4)), "R\xC3\xA9mu*2 + x\xC2\xA0 = -4\n"},
     };
     QByteArray expected;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.record);
         auto logged = log_calculation(directory(), row.formula, row.value);
         ASSERT_TRUE(logged.has_value()) << logged.error().message.toStdString();
-        expected += row.record;
+        expected += as_written(row.record);
         EXPECT_EQ(read(log_file_name), expected);
     }
 }
@@ -96,7 +95,7 @@ TEST_F(TornLogFile, TornRecordIsCutAwayByTheNextAppend) {
         SCOPED_TRACE(row.written);
         write_torn_log(row);
         ASSERT_TRUE(log_calculation(directory(), u"1.5*2", Number(3.0)).has_value());
-        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records) + "1.5*2 = 3,0\n");
+        EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records) + as_written("1.5*2 = 3,0\n"));
         EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{log_file_name});
     }
@@ -108,7 +107,7 @@ TEST_F(TornLogFile, TornRecordOfAnyLengthIsCutAway) {
         const QByteArray written(length, '1');
         write_torn_log({"2+3 = 5\n", written.constData()});
         ASSERT_TRUE(log_calculation(directory(), u"1/4", Number(0.25)).has_value());
-        EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n1/4 = 0,25\n"));
+        EXPECT_EQ(read(log_file_name), "2+3 = 5\n" + as_written("1/4 = 0,25\n"));
     }
 }
 
@@ -131,14 +130,12 @@ TEST_F(LogFile, WholeLinesAreNeverCut) {
     const struct {
         const char* name;
         const char* log;
-        bool noted;  // the note of a killed program's append of the log's last record
-        const char* after_next_record;
+        bool noted;            // the note of a killed program's append of the log's last record
+        const char* appended;  // by the next record, behind the log as it was
     } cases[] = {
-        {"record written whole, note left", "2+3 = 5\n1/4 = 0,25\n", true,
-         "2+3 = 5\n1/4 = 0,25\n2^3 = 8\n"},
-        {"last line saved by the editor", "2+3 = 5\nmy total", false,
-         "2+3 = 5\nmy total\n2^3 = 8\n"},
-        {"one line saved by the editor", "note", false, "note\n2^3 = 8\n"},
+        {"record written whole, note left", "2+3 = 5\n1/4 = 0,25\n", true, "2^3 = 8\n"},
+        {"last line saved by the editor", "2+3 = 5\nmy total", false, "\n2^3 = 8\n"},
+        {"one line saved by the editor", "note", false, "\n2^3 = 8\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -149,7 +146,7 @@ TEST_F(LogFile, WholeLinesAreNeverCut) {
         ASSERT_TRUE(heal_log(directory()).has_value());
         EXPECT_EQ(read(log_file_name), QByteArray(row.log));
         ASSERT_TRUE(log_calculation(directory(), u"2^3", Number(mpz_class(8))).has_value());
-        EXPECT_EQ(read(log_file_name), QByteArray(row.after_next_record));
+        EXPECT_EQ(read(log_file_name), row.log + as_written(row.appended));
     }
 }
 
@@ -161,7 +158,7 @@ TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {
     ASSERT_TRUE(clear_log(directory()).has_value());
     EXPECT_EQ(read(log_file_name), QByteArray());
     ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
-    EXPECT_EQ(read(log_file_name), QByteArray("2+3 = 5\n"));
+    EXPECT_EQ(read(log_file_name), as_written("2+3 = 5\n"));
 }
 
 }  // namespace

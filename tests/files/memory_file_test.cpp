@@ -87,7 +87,7 @@ TEST_F(MemoryFile, SaveReplacesOneLineAndKeepsTheOthers) {
         auto saved = save_to_memory(directory(), row.slot, row.value);
         ASSERT_TRUE(saved.has_value()) << saved.error().message.toStdString();
         EXPECT_EQ(*saved, row.saved);
-        EXPECT_EQ(read(memory_file_name), QByteArray(row.after));
+        EXPECT_EQ(read(memory_file_name), as_written(row.after));
     }
 }
 
@@ -154,12 +154,12 @@ TEST_F(MemoryFile, ClearWritesFiveEmptyLines) {
         SCOPED_TRACE(before);
         write(memory_file_name, before);
         ASSERT_TRUE(clear_memory(directory()).has_value());
-        EXPECT_EQ(read(memory_file_name), QByteArray("\n\n\n\n\n"));
+        EXPECT_EQ(read(memory_file_name), as_written("\n\n\n\n\n"));
         EXPECT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
     }
     ASSERT_TRUE(QFile::remove(path(memory_file_name)));
     ASSERT_TRUE(clear_memory(directory()).has_value());
-    EXPECT_EQ(read(memory_file_name), QByteArray("\n\n\n\n\n"));
+    EXPECT_EQ(read(memory_file_name), as_written("\n\n\n\n\n"));
 }
 
 TEST_F(MemoryFile, ClearFailsAndChangesNothingWhenTheFileCannotBeWritten) {

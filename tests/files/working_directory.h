@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/platform_expectations.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>

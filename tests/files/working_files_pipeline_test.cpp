@@ -45,7 +45,7 @@ TEST_F(PipelineWithFiles, SavedSlotIsAVariableAndTheRunIsLogged) {
 
     const EvaluationOutcome with_template = evaluate(u"Calcul_TTC[100;TxTVA_TN]");
     EXPECT_EQ(with_template.result_line, messages::result_prefix + u"120.0"_s);
-    EXPECT_EQ(read(log_file_name), QByteArray("RM3*2 = 240,0\nCalcul_TTC[100;TxTVA_TN] = 120,0\n"));
+    EXPECT_EQ(read(log_file_name), as_written("RM3*2 = 240,0\nCalcul_TTC[100;TxTVA_TN] = 120,0\n"));
 }
 
 }  // namespace

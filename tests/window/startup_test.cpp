@@ -2,6 +2,8 @@
 #include "window/window_texts.h"
 #include "window_fixture.h"
 
+#include "tests/platform_expectations.h"
+
 #include <QScreen>
 
 using namespace velmora;
@@ -196,7 +198,10 @@ void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
 
     const QString path = test->dir().filePath(QStringLiteral("VARIABLES.TXT"));
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(test->desktop->editor_runs[0].last(), path);
+    QCOMPARE(test->desktop->editor_runs[0],
+             (QStringList{
+                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
+                 path}));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(read_file(test->dir(), QStringLiteral("VARIABLES.TXT"))
@@ -270,8 +275,10 @@ void StartupTest::view_log_opens_an_existing_log_only() {
     write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "2+3 = 5,0\n");
     click(w.view_log_button);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(test->desktop->editor_runs[0].last(),
-             test->dir().filePath(QStringLiteral("JOURNALISATION.TXT")));
+    QCOMPARE(test->desktop->editor_runs[0],
+             (QStringList{
+                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
+                 test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))}));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.root->isVisible());

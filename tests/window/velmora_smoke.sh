@@ -4,11 +4,13 @@
 # xwininfo, from x11-utils), checks that MEMOIRE.TXT was created, then computes a long
 # result from the keyboard (xdotool) and takes a screenshot of the window (import, from
 # imagemagick), where the blue link of the bottom row must still be inside the window.
-# Usage: velmora_smoke.sh PATH/TO/velmora SCREENSHOT.png
+# Usage: velmora_smoke.sh PATH/TO/velmora SCREENSHOT.png [RUNNER...]
+# RUNNER, such as Wine, starts the program when it is not built for this system.
 set -eu
 
 velmora=$(realpath "$1")
 screenshot=$(realpath "$2")
+shift 2
 title='Velmora v1.1beta du 26/10/2024'
 work=$(mktemp -d)
 errors=$(mktemp)
@@ -20,18 +22,21 @@ start_on_virtual_display() {
     # Concurrent xvfb-run -a calls may pick the same display number: start from a
     # pseudo-random one.
     env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) -s '-screen 0 1280x1024x24' sh -c '
-        "$1" 2>"$3" &
+        velmora=$1 title=$2 errors=$3 screenshot=$4
+        shift 4
+        "$@" "$velmora" 2>"$errors" &
         pid=$!
         tries=0
         shown=no
-        while [ $tries -lt 200 ]; do
-            if xwininfo -root -tree 2>/dev/null | grep -qF "\"$2\""; then shown=yes; break; fi
+        # Up to half a minute: Wine may first have to set up its prefix.
+        while [ $tries -lt 600 ]; do
+            if xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then shown=yes; break; fi
             kill -0 $pid 2>/dev/null || break
             sleep 0.05
             tries=$((tries + 1))
         done
         if [ $shown = yes ]; then
-            window=$(xdotool search --name "^$2\$" | head -n 1)
+            window=$(xdotool search --name "^$title\$" | head -n 1)
             xdotool windowfocus --sync "$window"
             sleep 0.3
             # Into the formula box; both display options off (Ctrl+Tab leaves the box);
@@ -47,14 +52,14 @@ start_on_virtual_display() {
                 tries=$((tries + 1))
             done
             sleep 0.3
-            import -window "$window" "$4"
+            import -window "$window" "$screenshot"
         fi
         kill $pid 2>/dev/null || true
         wait $pid 2>/dev/null || true
         [ $shown = yes ] && exit 0
-        if grep -q "could not connect to display" "$3"; then exit 2; fi
+        if grep -q "could not connect to display" "$errors"; then exit 2; fi
         exit 1
-    ' smoke "$velmora" "$title" "$errors" "$screenshot"
+    ' smoke "$velmora" "$title" "$errors" "$screenshot" "$@"
 }
 
 cd "$work"

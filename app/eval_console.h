@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdio>
+
+namespace velmora {
+
+// Writes the UTF-8 text `utf8` to `stream`: as it is to a pipe or a file, and on a Windows
+// console as wide characters, so that accents show whatever the console's code page.
+void write_text(std::FILE* stream, QByteArrayView utf8);
+
+// The command-line argument `index` as text. On Windows it is read from the wide command
+// line, so a character outside the ANSI code page survives.
+QString argument_text(int argc, char** argv, int index);
+
+}  // namespace velmora

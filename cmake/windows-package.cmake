@@ -1,0 +1,85 @@
+# The Windows program folder and its two packages, made by `cmake --build ... --target
+# package`: velmora-<version>-windows-x64.zip, a folder that runs where it is unpacked, and an
+# NSIS installer with a Start-menu entry and an uninstaller. The folder holds both programs,
+# the Qt and MinGW runtime DLLs they load, the Windows platform plugin and Qt's French texts.
+
+set(VELMORA_PACKAGE_VERSION 1.1beta)
+
+install(TARGETS velmora velmora-eval RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET velmora_dlls)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+if(TARGET Qt6::QWindowsVistaStylePlugin)
+  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endif()
+
+# The DLLs are looked for beside Qt's own and the compiler's runtime; Windows' system DLLs
+# stay out, as every DLL not named like a library of Qt, MinGW or its ports.
+set(dll_directories ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+get_filename_component(compiler_directory ${CMAKE_CXX_COMPILER} DIRECTORY)
+list(APPEND dll_directories ${compiler_directory})
+foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime_dll}
+                  OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(runtime_directory ${runtime_path} DIRECTORY)
+  if(runtime_directory)
+    list(APPEND dll_directories ${runtime_directory})
+  endif()
+endforeach()
+install(RUNTIME_DEPENDENCY_SET velmora_dlls DESTINATION . DIRECTORIES ${dll_directories}
+        PRE_INCLUDE_REGEXES "^(lib|Qt6|zlib)" PRE_EXCLUDE_REGEXES ".*")
+# The platform plugin needs nothing the programs do not.
+
+# Qt finds its French texts (from Debian's qt6-translations-l10n, or MSYS2's qt6-translations)
+# in translations/ through qt.conf.
+find_file(VELMORA_QTBASE_FRENCH qtbase_fr.qm
+          PATHS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS} /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT VELMORA_QTBASE_FRENCH)
+  message(FATAL_ERROR "qtbase_fr.qm not found: install qt6-translations-l10n")
+endif()
+install(FILES ${VELMORA_QTBASE_FRENCH} DESTINATION translations)
+file(WRITE ${CMAKE_BINARY_DIR}/package/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
+install(FILES ${CMAKE_BINARY_DIR}/package/qt.conf DESTINATION .)
+
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_VERSION ${VELMORA_PACKAGE_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculatrice de formules")
+set(CPACK_PACKAGE_FILE_NAME velmora-${VELMORA_PACKAGE_VERSION}-windows-x64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_NSIS_PACKAGE_NAME Velmora)
+set(CPACK_NSIS_DISPLAY_NAME Velmora)
+set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+# The calculator keeps its files in the folder it starts in: the Start-menu entry starts it
+# in Documents\Velmora, which the user can write to, not in the installation folder.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
+  CreateDirectory "$DOCUMENTS\Velmora"
+  SetOutPath "$DOCUMENTS\Velmora"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
+  SetOutPath "$INSTDIR"
+]])
+set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
+  Delete "$SMPROGRAMS\$MUI_TEMP\Velmora.lnk"
+]])
+include(CPack)
+
+# The zip made and checked by CTest: its contents, and its programs started from it alone.
+find_program(UNZIP_PROGRAM unzip)
+if(UNZIP_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_zip COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config
+                                    ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+  set_tests_properties(windows_zip PROPERTIES FIXTURES_SETUP windows_zip TIMEOUT 600)
+  add_test(NAME windows_zip_contents
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-zip
+                   ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip
+                   ${CMAKE_CURRENT_LIST_DIR}/run-with-wine
+                   ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
+  set_tests_properties(windows_zip_contents PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)
+endif()

@@ -1,0 +1,31 @@
+#include "files/default_encoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace velmora {
+namespace {
+
+QStringConverter::Encoding default_encoding() {
+#ifdef Q_OS_WIN
+    return QStringConverter::System;
+#else
+    return QStringConverter::Utf8;
+#endif
+}
+
+}  // namespace
+
+std::optional<QByteArray> encode_in_default_encoding(QStringView text) {
+    QStringEncoder encoder(default_encoding(), QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    // Windows' conversion puts "?" or a look-alike ("a" for "ā") in place of a character
+    // outside the code page without reporting it: only reading the bytes back tells.
+    QStringDecoder decoder(default_encoding(), QStringConverter::Flag::Stateless);
+    const QString read_back = decoder.decode(bytes);
+    if (decoder.hasError() || read_back != text) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace velmora
