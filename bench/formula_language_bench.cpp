@@ -31,10 +31,12 @@ void BM_check_invalid_percent_usage(benchmark::State& state) {
     run_matcher(state, velmora::check_invalid_percent_usage, u"%");
 }
 void BM_convert_percentages_bare(benchmark::State& state) {
-    run_matcher(state, velmora::convert_percentages, u"");
+    run_matcher(
+        state, [](QStringView text) { return velmora::convert_percentages(text); }, u"");
 }
 void BM_convert_percentages_percent(benchmark::State& state) {
-    run_matcher(state, velmora::convert_percentages, u".5%");
+    run_matcher(
+        state, [](QStringView text) { return velmora::convert_percentages(text); }, u".5%");
 }
 void BM_highlight_division_error_slash(benchmark::State& state) {
     run_matcher(state, velmora::highlight_division_error, u"/");
@@ -43,7 +45,8 @@ void BM_highlight_division_error_zero(benchmark::State& state) {
     run_matcher(state, velmora::highlight_division_error, u"/0");
 }
 void BM_replace_power_operator(benchmark::State& state) {
-    run_matcher(state, velmora::replace_power_operator, u"^2");
+    run_matcher(
+        state, [](QStringView text) { return velmora::replace_power_operator(text); }, u"^2");
 }
 
 // A quarter of a million zero denominators, each evaluated alone; and as many percentages.

@@ -39,12 +39,10 @@ QString text_of(std::u32string_view text, const Node& node) {
 }
 
 // Work on whole numbers grows with their length (a division of two numbers of 100,000
-// digits takes milliseconds), so one evaluation may do only a bounded amount of it: the
-// bit lengths of the large numbers met by each operation add up to at most the length of
-// about a hundred of the longest whole numbers. Numbers of a few hundred digits or less
-// are not counted, so ordinary formulas of any length never reach the bound.
+// digits takes milliseconds), so each operation meeting a large whole number spends the
+// bit length of the largest number it meets on the evaluation's budget. Numbers of a few
+// hundred digits or less are not counted: reading the text that makes them is.
 constexpr long large_whole_bits = 4096;
-constexpr long long whole_work_bound = 100LL * 332'193;  // 10**100000 has 332,193 bits
 
 // Bit length of a whole number, or 0 for a double or a whole number too short to count.
 long large_bits_of(const Number& n) {
@@ -59,15 +57,12 @@ struct Computation {
     std::u32string_view text;
     std::vector<Number> values;
     std::string literal;
-    long long whole_work = 0;
+    EvaluationBudget& budget;
 };
 
 Expected<void> charge_whole_work(Computation& c, long bits) {
     if (bits <= large_whole_bits) return {};
-    c.whole_work += bits;
-    if (c.whole_work > whole_work_bound)
-        return fail(FailureKind::overflow, messages::whole_work_too_long);
-    return {};
+    return spend_work(c.budget, bits, WorkKind::whole_numbers);
 }
 
 void copy_ascii(std::u32string_view text, const Node& node, std::string& out) {
@@ -132,6 +127,13 @@ Expected<void> compute(Computation& c, const Node& node) {
 }  // namespace
 
 Expected<Number> evaluate(QStringView text) {
+    EvaluationBudget budget;
+    return evaluate(text, budget);
+}
+
+Expected<Number> evaluate(QStringView text, EvaluationBudget& budget) {
+    if (auto spent = spend_work(budget, text.size(), WorkKind::evaluation); !spent)
+        return std::unexpected(spent.error());
     const std::u32string points = detail::decode_code_points(text);
     // The whole text is checked before anything is computed: a syntax failure anywhere
     // wins over any failure of the arithmetic. The nodes of a short text are kept from
@@ -152,7 +154,7 @@ Expected<Number> evaluate(QStringView text) {
     if (auto checked = detail::walk_syntax_tree(points, keep); !checked)
         return std::unexpected(checked.error());
 
-    Computation computation{points, {}, {}};
+    Computation computation{points, {}, {}, budget};
     computation.values.reserve(16);
     if (nodes_kept) {
         for (const Node& node : nodes) {

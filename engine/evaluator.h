@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/budget.h"
 #include "engine/number.h"
 
 #include <QStringView>
@@ -11,7 +12,10 @@ namespace velmora {
 // and math.sqrt(x). Every failure carries its kind (syntax, unknown_name,
 // division_by_zero, domain, overflow, argument_count) and a French description.
 //   evaluate(u"2**3**2") -> whole 512;  evaluate(u"1/0") -> division_by_zero
+// The text's length and the work on large whole numbers are spent on `budget`; the form
+// without one has a budget of its own.
 Expected<Number> evaluate(QStringView text);
+Expected<Number> evaluate(QStringView text, EvaluationBudget& budget);
 
 // Nesting bound of parentheses, unary signs and right-associated powers.
 inline constexpr int max_nesting_depth = 2000;

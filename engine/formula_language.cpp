@@ -7,6 +7,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -42,8 +43,11 @@ struct PairScan {
 PairScan scan_pairs(QStringView text, char16_t opener, char16_t closer, bool stop_at_closer) {
     PairScan scan;
     qsizetype position = 0;
-    for (qsizetype index = 0; index < text.size();
-         index = patterns::next_index(text, index), ++position) {
+    for (qsizetype index = 0; index < text.size(); ++index, ++position) {
+        // A surrogate pair is one character.
+        if (text[index].isHighSurrogate() && index + 1 < text.size() &&
+            text[index + 1].isLowSurrogate())
+            ++index;
         if (text[index] == opener) {
             scan.open.push_back(position);
         } else if (text[index] == closer) {
@@ -89,6 +93,17 @@ bool is_zero(const Number& number) {
     return number.is_whole() ? number.whole() == 0 : number.dbl() == 0.0;
 }
 
+// Whether the denominator's text alone computes to zero. A run of ASCII digits is told
+// without the evaluator (it reads as a whole number when it is one digit, holds no leading
+// zero or is all zeros, and is zero when it is all zeros), so that a long working text
+// full of divisions is searched quickly.
+bool is_zero_denominator(QStringView text) {
+    if (std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::ranges::all_of(text, [](QChar c) { return c == u'0'; });
+    const Expected<Number> value = evaluate(text);
+    return value && is_zero(*value);
+}
+
 }  // namespace
 
 std::vector<qsizetype> parenthesis_check(QStringView text) {
@@ -96,6 +111,18 @@ std::vector<qsizetype> parenthesis_check(QStringView text) {
     std::vector<qsizetype> positions = std::move(scan.unmatched_closers);
     positions.insert(positions.end(), scan.open.begin(), scan.open.end());
     return positions;
+}
+
+std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions) {
+    if (!std::ranges::is_sorted(positions)) std::ranges::sort(positions);
+    std::vector<ErrorMark> marks;
+    for (qsizetype position : positions) {
+        if (!marks.empty() && marks.back().end >= position)
+            marks.back().end = std::max(marks.back().end, position + 1);
+        else
+            marks.push_back({position, position + 1});
+    }
+    return marks;
 }
 
 std::optional<qsizetype> check_brackets(QStringView text) {
@@ -125,12 +152,27 @@ QString convert_percentages(QStringView text) {
     return converted;
 }
 
+QString convert_percentages(QString&& text) {
+    if (!patterns::find_percentage(text)) return std::move(text);
+    return convert_percentages(QStringView(text));
+}
+
 QString replace_backslash_with_percent(QStringView text) {
-    return text.toString().replace(u'\\', u'%');
+    return replace_backslash_with_percent(text.toString());
+}
+
+QString replace_backslash_with_percent(QString&& text) {
+    text.replace(u'\\', u'%');
+    return std::move(text);
 }
 
 QString replace_power_operator(QStringView text) {
-    return text.toString().replace(u'^', QStringLiteral("**"));
+    return replace_power_operator(text.toString());
+}
+
+QString replace_power_operator(QString&& text) {
+    if (text.contains(u'^')) text.replace(u'^', QStringLiteral("**"));
+    return std::move(text);
 }
 
 std::vector<ErrorMark> highlight_division_error(QStringView working_text) {
@@ -141,9 +183,9 @@ std::vector<ErrorMark> highlight_division_error(QStringView working_text) {
                patterns::find_division(working_text, from)) {
         const patterns::Range denominator = match->denominator;
         from = denominator.end;
-        const Expected<Number> value =
-            evaluate(working_text.sliced(denominator.start, denominator.end - denominator.start));
-        if (!value || !is_zero(*value)) continue;
+        if (!is_zero_denominator(
+                working_text.sliced(denominator.start, denominator.end - denominator.start)))
+            continue;
         const qsizetype start = positions.position_of(denominator.start);
         marks.push_back({start, positions.position_of(denominator.end)});
     }

@@ -19,6 +19,10 @@ namespace velmora {
 //   "())(" -> {2, 3};  ")1+2(" -> {0, 4}
 std::vector<qsizetype> parenthesis_check(QStringView text);
 
+// One mark per run of positions that touch, in increasing order: a megabyte of unmatched
+// ")" is one mark. {2, 3, 0} -> {[0, 1), [2, 4)}
+std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions);
+
 // The first "]" without a partner, or else the earliest "[" left open.
 //   "F[G[1]" -> 1;  "F[1]]" -> 4
 std::optional<qsizetype> check_brackets(QStringView text);
@@ -29,12 +33,18 @@ Expected<void> check_invalid_percent_usage(QStringView text);
 // Each "(\d+[\.,]?\d*)%" becomes the canonical text of the number divided by 100.
 //   "Base*(1+20%)" -> "Base*(1+0.2)";  "0.001%" -> "1e-05"
 QString convert_percentages(QStringView text);
+// The same for a text it owns, given back without a copy when it holds no percentage.
+QString convert_percentages(QString&& text);
 
-// "\" is the remainder operator: 7\2 -> 7%2.
+// "\" is the remainder operator: 7\2 -> 7%2. The form taking a text it owns rewrites it in
+// place, so that a long formula is not copied once more.
 QString replace_backslash_with_percent(QStringView text);
+QString replace_backslash_with_percent(QString&& text);
 
-// "^" is the power operator: 2^10 -> 2**10.
+// "^" is the power operator: 2^10 -> 2**10. A text without "^" given to own comes back as it
+// is.
 QString replace_power_operator(QStringView text);
+QString replace_power_operator(QString&& text);
 
 // After a division by zero: the zero denominators of "(\d+|\w+)\s*/\s*(\d+|\w+)" in the
 // working text. "1/0.5+2/0" -> {[2,3), [8,9)}

@@ -36,7 +36,10 @@ bool stands_alone(QStringView text, qsizetype start, qsizetype end) {
 
 // Every occurrence of `name` that stands alone becomes `argument`. The size of the result
 // is known before it is built, so a huge growth is refused without being allocated.
-Expected<QString> replace_parameter(const QString& text, QStringView name, QStringView argument) {
+Expected<QString> replace_parameter(const QString& text, QStringView name, QStringView argument,
+                                    EvaluationBudget& budget) {
+    if (auto spent = spend_work(budget, text.size(), WorkKind::parameters); !spent)
+        return std::unexpected(spent.error());
     std::vector<qsizetype> starts;
     for (qsizetype at = text.indexOf(name); at >= 0;) {
         if (stands_alone(text, at, at + name.size())) {
@@ -51,6 +54,8 @@ Expected<QString> replace_parameter(const QString& text, QStringView name, QStri
         text.size() + static_cast<long long>(starts.size()) * (argument.size() - name.size());
     if (size > max_working_text_size)
         return fail(FailureKind::overflow, messages::text_too_long(max_working_text_size));
+    if (auto spent = spend_work(budget, size, WorkKind::parameters); !spent)
+        return std::unexpected(spent.error());
     QString result;
     result.reserve(static_cast<qsizetype>(size));
     qsizetype done = 0;
@@ -66,14 +71,14 @@ Expected<QString> replace_parameter(const QString& text, QStringView name, QStri
 // argument at its last place (F[x;x]=x*10 called with 1 and 2 gives 2*10). An empty name
 // stands nowhere.
 Expected<QString> replace_parameters(const QString& formula, const QStringList& params,
-                                     const QStringList& arguments) {
+                                     const QStringList& arguments, EvaluationBudget& budget) {
     QString text = formula;
     QSet<QString> done;
     for (const QString& name : params) {
         if (name.isEmpty() || done.contains(name)) continue;
         done.insert(name);
         Expected<QString> replaced =
-            replace_parameter(text, name, arguments[params.lastIndexOf(name)]);
+            replace_parameter(text, name, arguments[params.lastIndexOf(name)], budget);
         if (!replaced) return replaced;
         text = std::move(*replaced);
     }
@@ -83,16 +88,19 @@ Expected<QString> replace_parameters(const QString& formula, const QStringList& 
 // Each argument with its variables replaced, computed, and written back canonically.
 // Its failures carry no frame of the function: the call has not begun.
 Expected<QStringList> compute_arguments(const QStringList& arguments,
-                                        const ResolvedVariables& variables) {
+                                        const ResolvedVariables& variables,
+                                        EvaluationBudget& budget) {
     QStringList texts;
     texts.reserve(arguments.size());
     for (const QString& argument : arguments) {
-        Expected<QString> replaced = replace_variables(argument, variables);
+        Expected<QString> replaced = replace_variables(argument, variables, budget);
         if (!replaced) return std::unexpected(replaced.error());
-        Expected<Number> value = evaluate(*replaced);
+        Expected<Number> value = evaluate(*replaced, budget);
         if (!value) return std::unexpected(value.error());
         Expected<QString> text = canonical_text(*value);
         if (!text) return std::unexpected(text.error());
+        if (auto spent = spend_work(budget, text->size(), WorkKind::arguments); !spent)
+            return std::unexpected(spent.error());
         texts.append(std::move(*text));
     }
     return texts;
@@ -105,7 +113,7 @@ Expected<Number> compute_formula(QStringView formula, CallContext& context) {
     Expected<QString> expanded = expand_calls(formula, context);
     --context.budget.depth;
     if (!expanded) return std::unexpected(expanded.error());
-    return evaluate(*expanded);
+    return evaluate(*expanded, context.budget);
 }
 
 Expected<Number> compute_call(QStringView name, const QStringList& arguments,
@@ -124,17 +132,15 @@ Expected<Number> compute_call(QStringView name, const QStringList& arguments,
         return fail(FailureKind::recursion,
                     messages::too_many_function_calls(max_function_evaluations));
 
-    Expected<QStringList> argument_texts = compute_arguments(arguments, context.variables);
+    Expected<QStringList> argument_texts = compute_arguments(arguments, context.variables, budget);
     if (!argument_texts) return std::unexpected(argument_texts.error());
     Expected<QString> formula =
-        replace_parameters(function.formula, function.params, *argument_texts);
+        replace_parameters(function.formula, function.params, *argument_texts, budget);
     if (!formula) return std::unexpected(formula.error());
-    budget.function_work += formula->size();
-    if (budget.function_work > max_definitions_work)
-        return fail(FailureKind::recursion,
-                    messages::definitions_work_too_long(max_definitions_work));
+    if (auto spent = spend_work(budget, formula->size(), WorkKind::calls); !spent)
+        return std::unexpected(spent.error());
     Expected<QString> substituted =
-        replace_variables(convert_percentages(*formula), context.variables);
+        replace_variables(convert_percentages(*formula), context.variables, budget);
     if (!substituted) return std::unexpected(substituted.error());
 
     Expected<Number> value = compute_formula(*substituted, context);
@@ -156,6 +162,8 @@ QStringList split_arguments(QStringView text) {
 // would give, the leftmost of the innermost first. `open` keeps the "[" of `done` not yet
 // closed, since one of them may become a call once the call inside it is replaced.
 Expected<QString> expand_calls(QStringView text, CallContext& context) {
+    if (auto spent = spend_work(context.budget, text.size(), WorkKind::calls); !spent)
+        return std::unexpected(spent.error());
     QString done;
     done.reserve(text.size());
     std::vector<qsizetype> open;
@@ -187,6 +195,8 @@ Expected<QString> expand_calls(QStringView text, CallContext& context) {
         if (!value) return std::unexpected(value.error());
         Expected<QString> value_text = canonical_text(*value);
         if (!value_text) return std::unexpected(value_text.error());
+        if (auto spent = spend_work(context.budget, value_text->size(), WorkKind::calls); !spent)
+            return std::unexpected(spent.error());
         done.truncate(name.start);
         done.append(*value_text);
         if (done.size() + (text.size() - index) > max_working_text_size)

@@ -48,10 +48,22 @@ inline QString recursion_too_deep(QStringView name, int bound) {
 inline QString too_many_function_calls(long bound) {
     return QStringLiteral("trop d'appels de fonctions (plus de %1 pour un calcul)").arg(bound);
 }
-inline QString definitions_work_too_long(long long bound) {
-    return QStringLiteral("calcul trop long (plus de %1 caractères de variables ou de fonctions)")
-        .arg(bound);
+// The work bound of one evaluation, and what spent its last units.
+inline QString work_too_long(QStringView what) {
+    return QStringLiteral(
+               "dépassement de capacité : calcul trop long, la limite de travail "
+               "d'une évaluation est atteinte par ")
+        .append(what);
 }
+inline const QString work_of_variables = QStringLiteral("le calcul des variables");
+inline const QString work_of_substitution = QStringLiteral("le remplacement des noms de variables");
+inline const QString work_of_parameters =
+    QStringLiteral("le remplacement des paramètres des fonctions");
+inline const QString work_of_calls = QStringLiteral("le développement des appels de fonctions");
+inline const QString work_of_arguments = QStringLiteral("le calcul des arguments des fonctions");
+inline const QString work_of_evaluation = QStringLiteral("la lecture des calculs");
+inline const QString work_of_whole_numbers =
+    QStringLiteral("les calculs sur de très grands nombres entiers");
 inline QString text_too_long(long long bound) {
     return QStringLiteral("formule trop longue après remplacement (plus de %1 caractères)")
         .arg(bound);
@@ -90,8 +102,6 @@ inline QString whole_too_long(long digits) {
     return QStringLiteral("dépassement de capacité : nombre entier de plus de %1 chiffres")
         .arg(digits);
 }
-inline const QString whole_work_too_long =
-    QStringLiteral("dépassement de capacité : trop de calculs sur de très grands nombres entiers");
 
 // Working files.
 inline QString cannot_read_file(QStringView file) {

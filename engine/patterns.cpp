@@ -13,6 +13,21 @@ qsizetype skip_run(QStringView text, qsizetype index, Predicate in_class) {
     return index;
 }
 
+// skip_run for digits, ASCII ones told without decoding.
+qsizetype skip_digits(QStringView text, qsizetype index) {
+    while (index < text.size()) {
+        if (const char16_t unit = text[index].unicode(); unit < 0x80) {
+            if (unit < u'0' || unit > u'9') break;
+            ++index;
+        } else if (is_digit(code_point_at(text, index))) {
+            index = next_index(text, index);
+        } else {
+            break;
+        }
+    }
+    return index;
+}
+
 bool is_at(QStringView text, qsizetype index, char16_t c) {
     return index < text.size() && text[index] == c;
 }
@@ -61,15 +76,17 @@ std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) 
 std::optional<Range> find_percentage(QStringView text, qsizetype from) {
     qsizetype index = from;
     while (index < text.size()) {
-        if (!is_digit(code_point_at(text, index))) {
-            index = next_index(text, index);
+        // Most of a formula is ASCII, told apart without decoding.
+        if (const char16_t unit = text[index].unicode();
+            unit < 0x80 ? unit < u'0' || unit > u'9' : !is_digit(code_point_at(text, index))) {
+            index = unit < 0x80 ? index + 1 : next_index(text, index);
             continue;
         }
         const qsizetype start = index;
-        const qsizetype digits_end = skip_run(text, start, is_digit);
+        const qsizetype digits_end = skip_digits(text, start);
         if (is_at(text, digits_end, u'%')) return Range{start, digits_end + 1};
         if (is_at(text, digits_end, u'.') || is_at(text, digits_end, u',')) {
-            const qsizetype fraction_end = skip_run(text, digits_end + 1, is_digit);
+            const qsizetype fraction_end = skip_digits(text, digits_end + 1);
             if (is_at(text, fraction_end, u'%')) return Range{start, fraction_end + 1};
         }
         // A match starting later in the same digit run would end at the same place.

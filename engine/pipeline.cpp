@@ -18,16 +18,35 @@ EvaluationOutcome stop_with_error(QString line, FailureKind kind) {
     return outcome;
 }
 
+// The variables of `definitions`, computed again only when they are not those of the
+// previous evaluation.
+const ResolvedDefinitions& resolve_definitions(const SharedDefinitions& definitions,
+                                               EngineState& state) {
+    if (!state.resolved || state.resolved->definitions != definitions) {
+        auto resolved = std::make_shared<ResolvedDefinitions>();
+        EvaluationBudget budget;
+        resolved->definitions = definitions;
+        resolved->variables = resolve_variables(definitions->variables, budget);
+        resolved->work = budget.work;
+        state.resolved = std::move(resolved);
+    }
+    return *state.resolved;
+}
+
 // Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
-Expected<QString> expand_definitions(const QString& rewritten, const WorkingFiles& files) {
-    auto definitions = files.load_definitions();
+Expected<QString> expand_definitions(QString&& rewritten, const WorkingFiles& files,
+                                     EngineState& state, EvaluationBudget& budget) {
+    const Expected<SharedDefinitions> definitions = files.load_definitions();
     if (!definitions) return std::unexpected(definitions.error());
-    auto variables = resolve_variables(definitions->variables);
-    if (!variables) return std::unexpected(variables.error());
-    auto substituted = replace_variables(rewritten, *variables);
+    const ResolvedDefinitions& resolved = resolve_definitions(*definitions, state);
+    if (!resolved.variables) return std::unexpected(resolved.variables.error());
+    budget.work = resolved.work;
+    auto substituted = replace_variables(std::move(rewritten), *resolved.variables, budget);
     if (!substituted) return substituted;
-    EvaluationBudget budget;
-    return resolve_nested_functions(*substituted, definitions->functions, *variables, budget);
+    // Without a square bracket the text holds no call: it goes on as it is.
+    if (!substituted->contains(u'[')) return substituted;
+    return resolve_nested_functions(*substituted, (*definitions)->functions, *resolved.variables,
+                                    budget);
 }
 
 // Stage 13: every failure from the definitions on that is not the final division by zero.
@@ -55,9 +74,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         EvaluationOutcome outcome = stop_with_error(
             messages::error_prefix + messages::parenthesis_problem, FailureKind::brackets);
         outcome.copy_button = ButtonChange::disable;
-        std::vector<ErrorMark> marks;
-        for (qsizetype position : positions) marks.push_back({position, position + 1});
-        outcome.marks = std::move(marks);
+        outcome.marks = marks_of_positions(std::move(positions));
         return outcome;
     }
     if (std::optional<qsizetype> position = check_brackets(typed))
@@ -67,13 +84,15 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         return stop_with_error(messages::error_prefix + percent.error().message,
                                percent.error().kind);
 
-    const QString rewritten =
-        replace_power_operator(replace_backslash_with_percent(convert_percentages(typed)));
+    QString rewritten =
+        replace_power_operator(replace_backslash_with_percent(convert_percentages(QString(typed))));
 
-    Expected<QString> working = expand_definitions(rewritten, files);
+    // One budget for all the work from the definitions on.
+    EvaluationBudget budget;
+    Expected<QString> working = expand_definitions(std::move(rewritten), files, state, budget);
     if (!working) return failed_late(working.error());
 
-    Expected<Number> value = evaluate(*working);
+    Expected<Number> value = evaluate(*working, budget);
     if (!value) {
         if (value.error().kind != FailureKind::division_by_zero) return failed_late(value.error());
         EvaluationOutcome outcome =

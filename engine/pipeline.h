@@ -3,18 +3,31 @@
 #include "engine/display.h"
 #include "engine/number.h"
 #include "engine/outcome.h"
+#include "engine/variables.h"
 #include "engine/working_files.h"
 
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace velmora {
 
-// Lives as long as the program: the last results of the pipeline, never cleared.
+// The variables computed from one set of definitions, or the failure of computing them,
+// with the work that cost: an evaluation that reuses them spends that work again, so that
+// reusing them changes no outcome.
+struct ResolvedDefinitions {
+    SharedDefinitions definitions;
+    Expected<ResolvedVariables> variables;
+    long long work = 0;
+};
+
+// Lives as long as the program: the last results of the pipeline, never cleared, and
+// what the last definitions gave, kept while the loader hands out the same ones.
 struct EngineState {
     std::optional<Number> result_stored;      // set as soon as the final evaluation yields
     std::optional<Number> last_valid_result;  // set once the display text is built
+    std::shared_ptr<const ResolvedDefinitions> resolved;
 };
 
 struct EvaluationOptions {

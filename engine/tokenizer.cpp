@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace velmora::detail {
 namespace {
 
@@ -119,6 +121,14 @@ Token read_symbol(Tokenizer& t) {
     return {kind, start, start + length};
 }
 
+// Control and format characters, and lone surrogates, which a message would otherwise
+// carry unseen (or raw, as a NUL) into the result line.
+bool is_invisible(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Other_Surrogate;
+}
+
 }  // namespace
 
 std::u32string decode_code_points(QStringView text) {
@@ -162,7 +172,15 @@ Token read_token(Tokenizer& t) {
 
 QString token_text(std::u32string_view text, Token token, qsizetype limit) {
     const qsizetype length = token.end - token.start;
-    QString result = QString::fromUcs4(text.data() + token.start, std::min(length, limit));
+    QString result;
+    for (qsizetype i = token.start; i < token.start + std::min(length, limit); ++i) {
+        const char32_t c = text[static_cast<std::size_t>(i)];
+        if (is_invisible(c))
+            result.append(
+                QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar(u'0')).toUpper());
+        else
+            result.append(QString::fromUcs4(&c, 1));
+    }
     if (length > limit) result.append(u'…');
     return result;
 }

@@ -51,7 +51,8 @@ struct Tokenizer {
 Token read_token(Tokenizer& tokenizer);
 
 // The characters of a token as text, shortened with "…" past `limit` characters so that
-// messages stay readable whatever the input.
+// messages stay readable whatever the input. Control and format characters and lone
+// surrogates are written as their code ("U+0000"), never raw.
 QString token_text(std::u32string_view text, Token token, qsizetype limit);
 
 }  // namespace velmora::detail

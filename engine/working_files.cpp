@@ -6,9 +6,12 @@ WorkingFiles no_working_files() {
     return WorkingFiles{
         .load_definitions =
             [] {
-                Definitions definitions;
-                add_built_in_functions(definitions.functions);
-                return Expected<Definitions>(std::move(definitions));
+                static const SharedDefinitions built_ins = [] {
+                    auto definitions = std::make_shared<Definitions>();
+                    add_built_in_functions(definitions->functions);
+                    return definitions;
+                }();
+                return Expected<SharedDefinitions>(built_ins);
             },
         .append_log = [](QStringView, const Number&) { return Expected<void>(); },
     };

@@ -18,14 +18,12 @@ struct DefinitionLine {
     int number;  // counted from 1 over every line of the file
 };
 
-// The definition lines of VARIABLES.TXT; none when the file does not exist. A file that
-// cannot be read or is not valid UTF-8 fails, naming it.
-Expected<std::vector<DefinitionLine>> read_definition_lines(const QDir& directory) {
-    auto bytes = read_working_file(directory, definitions_file_name, FailureKind::definitions);
-    if (!bytes) return std::unexpected(bytes.error());
+// The definition lines of the bytes of VARIABLES.TXT; none when the file does not exist.
+// Bytes that are not valid UTF-8 fail, naming the file.
+Expected<std::vector<DefinitionLine>> definition_lines_of(const std::optional<QByteArray>& bytes) {
     std::vector<DefinitionLine> lines;
-    if (!*bytes) return lines;
-    const DecodedText decoded = decode_utf8(**bytes);
+    if (!bytes) return lines;
+    const DecodedText decoded = decode_utf8(*bytes);
     if (!decoded.valid)
         return fail(FailureKind::definitions, messages::not_utf8(definitions_file_name));
     int number = 0;
@@ -38,19 +36,25 @@ Expected<std::vector<DefinitionLine>> read_definition_lines(const QDir& director
     return lines;
 }
 
+// The definition lines of VARIABLES.TXT; none when the file does not exist. A file that
+// cannot be read or is not valid UTF-8 fails, naming it.
+Expected<std::vector<DefinitionLine>> read_definition_lines(const QDir& directory) {
+    auto bytes = read_working_file(directory, definitions_file_name, FailureKind::definitions);
+    if (!bytes) return std::unexpected(bytes.error());
+    return definition_lines_of(*bytes);
+}
+
 // A filled line of MEMOIRE.TXT: its trimmed text, "," already read as ".".
 struct MemoryLine {
     QString variable_name;  // "RM" followed by the line's number, counting every line
     QString value_text;
 };
 
-// The filled lines of MEMOIRE.TXT; none when the file does not exist.
-Expected<std::vector<MemoryLine>> read_memory_lines(const QDir& directory) {
-    auto bytes = read_working_file(directory, memory_file_name, FailureKind::definitions);
-    if (!bytes) return std::unexpected(bytes.error());
+// The filled lines of the bytes of MEMOIRE.TXT; none when the file does not exist.
+Expected<std::vector<MemoryLine>> memory_lines_of(const std::optional<QByteArray>& bytes) {
     std::vector<MemoryLine> lines;
-    if (!*bytes) return lines;
-    const DecodedText decoded = decode_utf8(**bytes);
+    if (!bytes) return lines;
+    const DecodedText decoded = decode_utf8(*bytes);
     if (!decoded.valid) return fail(FailureKind::definitions, messages::not_utf8(memory_file_name));
     qsizetype number = 0;
     for_each_line(QStringView(decoded.text), [&](QStringView line) {
@@ -62,6 +66,12 @@ Expected<std::vector<MemoryLine>> read_memory_lines(const QDir& directory) {
         lines.push_back({QStringLiteral("RM") + QString::number(number), std::move(value)});
     });
     return lines;
+}
+
+Expected<std::vector<MemoryLine>> read_memory_lines(const QDir& directory) {
+    auto bytes = read_working_file(directory, memory_file_name, FailureKind::definitions);
+    if (!bytes) return std::unexpected(bytes.error());
+    return memory_lines_of(*bytes);
 }
 
 // A value text or formula of the file in the evaluator's notation: decimal commas become
@@ -147,8 +157,23 @@ QStringList left_sides(const QDir& directory, LineKind kind) {
 
 }  // namespace
 
+Expected<DefinitionsSources> read_definitions_sources(const QDir& directory) {
+    auto definitions =
+        read_working_file(directory, definitions_file_name, FailureKind::definitions);
+    if (!definitions) return std::unexpected(definitions.error());
+    auto memory = read_working_file(directory, memory_file_name, FailureKind::definitions);
+    if (!memory) return std::unexpected(memory.error());
+    return DefinitionsSources{std::move(*definitions), std::move(*memory)};
+}
+
 Expected<Definitions> load_variables_and_functions(const QDir& directory) {
-    auto lines = read_definition_lines(directory);
+    auto sources = read_definitions_sources(directory);
+    if (!sources) return std::unexpected(sources.error());
+    return definitions_from(*sources);
+}
+
+Expected<Definitions> definitions_from(const DefinitionsSources& sources) {
+    auto lines = definition_lines_of(sources.definitions_file);
     if (!lines) return std::unexpected(lines.error());
     Definitions definitions;
     VariableTable table;
@@ -176,7 +201,7 @@ Expected<Definitions> load_variables_and_functions(const QDir& directory) {
                                                FunctionDef{params, evaluator_notation(right)});
     }
 
-    auto memory_lines = read_memory_lines(directory);
+    auto memory_lines = memory_lines_of(sources.memory_file);
     if (!memory_lines) return std::unexpected(memory_lines.error());
     for (MemoryLine& line : *memory_lines)
         store_variable(table, std::move(line.variable_name), std::move(line.value_text));

@@ -3,8 +3,11 @@
 #include "engine/definitions.h"
 #include "engine/failure.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QStringList>
+
+#include <optional>
 
 namespace velmora {
 
@@ -15,6 +18,17 @@ inline const QString definitions_file_name = QStringLiteral("VARIABLES.TXT");
 // unreadable one, invalid UTF-8 or a broken line is (kind definitions, naming the file
 // and line).
 Expected<Definitions> load_variables_and_functions(const QDir& directory);
+
+// The bytes one loading reads: VARIABLES.TXT and MEMOIRE.TXT, nullopt for a missing file.
+struct DefinitionsSources {
+    std::optional<QByteArray> definitions_file;
+    std::optional<QByteArray> memory_file;
+    friend bool operator==(const DefinitionsSources&, const DefinitionsSources&) = default;
+};
+
+// Reading and parsing apart, so that unchanged bytes need not be parsed again.
+Expected<DefinitionsSources> read_definitions_sources(const QDir& directory);
+Expected<Definitions> definitions_from(const DefinitionsSources& sources);
 
 // The function picker's entries: file heads, then the built-in heads not already listed.
 QStringList load_functions_from_file(const QDir& directory);

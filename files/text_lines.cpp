@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,12 +16,22 @@ namespace velmora {
 
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind) {
+    // One status query for the usual regular file; a second one tells a missing file apart.
     const QFileInfo info(directory.filePath(name));
-    if (!info.exists()) return std::optional<QByteArray>();
-    if (!info.isFile()) return fail(kind, messages::cannot_read_file(name));
+    if (!info.isFile()) {
+        if (!info.exists()) return std::optional<QByteArray>();
+        return fail(kind, messages::cannot_read_file(name));
+    }
     QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly)) return fail(kind, messages::cannot_read_file(name));
-    QByteArray bytes = file.read(max_working_file_bytes + 1);
+    // Unbuffered: the bytes go straight into the result.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(kind, messages::cannot_read_file(name));
+    // Read by the size the status gave, so that a short file costs a short buffer; a file
+    // that grows meanwhile is still cut one byte past the bound.
+    const qint64 expected = std::min(info.size(), max_working_file_bytes) + 1;
+    QByteArray bytes = file.read(expected);
+    if (bytes.size() == expected && bytes.size() <= max_working_file_bytes)
+        bytes += file.read(max_working_file_bytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError) return fail(kind, messages::cannot_read_file(name));
     if (bytes.size() > max_working_file_bytes)
         return fail(kind, messages::file_too_large(name, max_working_file_bytes / (1024 * 1024)));

@@ -149,6 +149,17 @@ TEST_F(VelmoraEval, JsonAnswersEachLineAndKeepsTheEngineState) {
     EXPECT_TRUE(response(5).contains(QStringLiteral("error")));
 }
 
+// Unmatched parentheses that touch are one marked range: a megabyte of ")" answers in a
+// short line.
+TEST_F(VelmoraEval, JsonMarksTouchingParenthesesAsOneRange) {
+    const QByteArray request = "{\"formula\": \"" + QByteArray(1'000'000, ')') + "\"}\n";
+    const EvalRun run = run_eval(path(), {QStringLiteral("--json")}, request);
+    ASSERT_EQ(run.lines.size(), 1);
+    EXPECT_LT(run.lines[0].size(), 400);
+    const QJsonObject response = QJsonDocument::fromJson(run.lines[0].toUtf8()).object();
+    EXPECT_EQ(response[QStringLiteral("marks")].toArray(), (QJsonArray{QJsonArray{0, 1'000'000}}));
+}
+
 const QString memory_file = QStringLiteral("MEMOIRE.TXT");
 const QString log_file = QStringLiteral("JOURNALISATION.TXT");
 

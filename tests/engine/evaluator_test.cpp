@@ -575,7 +575,8 @@ TEST(Evaluate, BoundsTheWorkOnVeryLongWholeNumbers) {
     const auto too_many = evaluate(repeated(piece, 50) + u"0"_s);
     ASSERT_FALSE(too_many.has_value());
     EXPECT_EQ(too_many.error().kind, FailureKind::overflow);
-    EXPECT_EQ(too_many.error().message, velmora::messages::whole_work_too_long);
+    EXPECT_EQ(too_many.error().message,
+              velmora::messages::work_too_long(velmora::messages::work_of_whole_numbers));
 
     // Numbers of a thousand digits are not counted, however many operations there are.
     const auto moderate = evaluate(repeated(u"2**4000//2**3999+", 20'000) + u"0"_s);

@@ -286,13 +286,12 @@ TEST(FunctionBounds, FormulaWorkIsBounded) {
     }
     definitions.functions[u"V14"_s] = {{u"x"_s}, u"x"_s + padding};
     const EvaluationOutcome outcome = run(u"V0[1]", definitions);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(
-        outcome.result_line.endsWith(messages::definitions_work_too_long(max_definitions_work)))
-        << shown(outcome.result_line.right(120));
+    EXPECT_EQ(outcome.failure_kind, FailureKind::overflow);
+    EXPECT_TRUE(outcome.result_line.contains(u"limite de travail"_s))
+        << shown(outcome.result_line.right(160));
 }
 
-// The bounds on calls and on formula work hold for the whole run: a budget already spent
+// The bounds on calls and on work hold for the whole run: a budget already spent
 // elsewhere leaves exactly what it leaves. W10 calls W11 twice, and so on down to W20:
 // 2047 calls in all.
 TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
@@ -306,11 +305,18 @@ TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
     const Expected<ResolvedVariables> variables = resolve_variables({});
     ASSERT_TRUE(variables.has_value());
 
+    // The work of one call of Court, measured with a fresh budget.
+    EvaluationBudget fresh;
+    ASSERT_TRUE(evaluate_function(u"Court", {u"1"_s}, functions, *variables, fresh).has_value());
+    const long long court_work = fresh.work;
+    ASSERT_GT(court_work, 0);
+
     struct Row {
         const char16_t* label;
         const char16_t* function;
         EvaluationBudget budget;
-        QString outcome;  // canonical text of the value, or the end of the failure message
+        QString outcome;  // canonical text of the value, or the start of the failure message
+        FailureKind kind = FailureKind::overflow;
     };
     const Row rows[] = {
         {u"calls just left",
@@ -320,12 +326,13 @@ TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
         {u"one call short",
          u"W10",
          {.function_evaluations = max_function_evaluations - 2046},
-         messages::too_many_function_calls(max_function_evaluations)},
-        {u"work just left", u"Court", {.function_work = max_definitions_work - 3}, u"2"_s},
-        {u"one character short",
+         messages::too_many_function_calls(max_function_evaluations),
+         FailureKind::recursion},
+        {u"work just left", u"Court", {.work = max_evaluation_work - court_work}, u"2"_s},
+        {u"one unit short",
          u"Court",
-         {.function_work = max_definitions_work - 2},
-         messages::definitions_work_too_long(max_definitions_work)},
+         {.work = max_evaluation_work - court_work + 1},
+         u"dépassement de capacité : calcul trop long"_s},
     };
     for (Row row : rows) {
         SCOPED_TRACE(shown(row.label));
@@ -334,9 +341,10 @@ TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
         if (value) {
             EXPECT_EQ(canonical_text(*value), row.outcome);
         } else {
-            EXPECT_TRUE(value.error().message.endsWith(row.outcome))
-                << shown(value.error().message.right(120));
-            EXPECT_EQ(value.error().kind, FailureKind::recursion);
+            EXPECT_TRUE(value.error().message.endsWith(row.outcome) ||
+                        value.error().message.contains(row.outcome))
+                << shown(value.error().message.right(160));
+            EXPECT_EQ(value.error().kind, row.kind);
         }
         EXPECT_EQ(row.budget.depth, 0);
     }

@@ -31,7 +31,9 @@ inline Definitions template_definitions() {
 inline WorkingFiles files_loading(Definitions definitions) {
     return WorkingFiles{
         .load_definitions =
-            [definitions = std::move(definitions)] { return Expected<Definitions>(definitions); },
+            [definitions = std::make_shared<const Definitions>(std::move(definitions))] {
+                return Expected<SharedDefinitions>(definitions);
+            },
         .append_log = [](QStringView, const Number&) { return Expected<void>(); },
     };
 }

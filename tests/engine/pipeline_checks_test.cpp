@@ -36,9 +36,8 @@ Row success(const char16_t* formula, const char16_t* display) {
             true,
             std::nullopt};
 }
-Row parentheses(const char16_t* formula, std::vector<qsizetype> positions) {
-    std::vector<ErrorMark> marks;
-    for (qsizetype position : positions) marks.push_back({position, position + 1});
+// The marked ranges: unmatched parentheses that touch form one range.
+Row parentheses(const char16_t* formula, std::vector<ErrorMark> marks) {
     return {formula,
             QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"),
             Colour::red,
@@ -147,13 +146,17 @@ TEST(PipelineChecks, CheckAndRewriteStagesDecideTheOutcome) {
         division(u"1/00.5+1/0", {{2, 4}, {9, 10}}),
         division(u"  1 / 0 \n", {{4, 5}}),
         division(u"100%+1/0", {{6, 7}}),  // offsets in the working text 1.0+1/0
-        parentheses(u"(1+2", {0}),
-        parentheses(u")1+2(", {0, 4}),
-        parentheses(u"())(", {2, 3}),
-        parentheses(u"(ABS[1", {0}),
-        parentheses(u"  (1+2", {0}),  // offsets count characters of the trimmed formula
-        parentheses(u"\U0001F600+(1", {2}),
-        parentheses(u"(50%5", {0}),
+        parentheses(u"(1+2", {{0, 1}}),
+        parentheses(u")1+2(", {{0, 1}, {4, 5}}),
+        parentheses(u"())(", {{2, 4}}),
+        parentheses(u")))1", {{0, 3}}),
+        parentheses(u")(", {{0, 2}}),
+        parentheses(u"((1)+(", {{0, 1}, {5, 6}}),
+        parentheses(u")x)(()", {{0, 1}, {2, 4}}),
+        parentheses(u"(ABS[1", {{0, 1}}),
+        parentheses(u"  (1+2", {{0, 1}}),  // offsets count characters of the trimmed formula
+        parentheses(u"\U0001F600+(1", {{2, 3}}),
+        parentheses(u"(50%5", {{0, 1}}),
         bracket(u"F[G[1]", u"1"),
         bracket(u"F[1]]", u"4"),
         bracket(u"ABS[1", u"3"),
@@ -175,10 +178,11 @@ TEST(PipelineChecks, DivisionMarksCountCharactersOfTheWorkingText) {
     const WorkingFiles with_variables{
         .load_definitions =
             [] {
-                Expected<Definitions> definitions = no_working_files().load_definitions();
+                auto definitions =
+                    std::make_shared<Definitions>(*no_working_files().load_definitions().value());
                 definitions->variables = {{QStringLiteral("Rien"), QStringLiteral("0")},
                                           {QStringLiteral("Taux"), QStringLiteral("20%")}};
-                return definitions;
+                return Expected<SharedDefinitions>(std::move(definitions));
             },
         .append_log = no_working_files().append_log,
     };

@@ -24,7 +24,7 @@ struct RecordingFiles {
 
     WorkingFiles files() {
         return {
-            .load_definitions = [this]() -> Expected<Definitions> {
+            .load_definitions = [this]() -> Expected<SharedDefinitions> {
                 if (definitions_failure) return std::unexpected(*definitions_failure);
                 return no_working_files().load_definitions();
             },

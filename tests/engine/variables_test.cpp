@@ -110,6 +110,48 @@ TEST(ReplaceVariables, AgreesWithThePlainRuleOnOverlappingNames) {
     }
 }
 
+// Random tables and texts over a few characters: names that overlap, hold one another,
+// occur in the values of earlier names or across the joins a value makes, exponent-like
+// and inf-like names, repeated and empty names, empty values. The plain rule is the
+// reference.
+TEST(ReplaceVariables, AgreesWithThePlainRuleOnRandomTables) {
+    const QString alphabet = u"aeinf1-."_s;
+    std::uint32_t seed = 2024;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const auto random_text = [&](std::uint32_t longest, std::uint32_t letters) {
+        QString text;
+        for (std::uint32_t i = 0, length = next(longest + 1); i < length; ++i)
+            text.append(alphabet[static_cast<qsizetype>(next(letters))]);
+        return text;
+    };
+    for (int sample = 0; sample < 20'000; ++sample) {
+        // Fewer letters make more occurrences; more make longer names meet less often.
+        const std::uint32_t letters = 2 + next(static_cast<std::uint32_t>(alphabet.size()) - 1);
+        ResolvedVariables table;
+        std::vector<QString> names;
+        for (std::uint32_t i = 0, count = 1 + next(8); i < count; ++i) {
+            const QString name = next(10) == 0 ? u"inf"_s : random_text(3, letters);
+            table.entries.push_back({name, Number(), random_text(4, letters)});
+            names.push_back(name);
+        }
+        table.names = index_names(names);
+        const QString text = random_text(40, letters);
+        Expected<QString> replaced = replace_variables(text, table);
+        ASSERT_TRUE(replaced.has_value());
+        const QString expected = replaced_one_by_one(text, table);
+        if (*replaced != expected) {
+            QString rows;
+            for (const ResolvedVariable& entry : table.entries)
+                rows += entry.name + u" -> "_s + entry.text + u"; "_s;
+            FAIL() << shown(text) << " with " << shown(rows) << ": " << shown(*replaced)
+                   << " instead of " << shown(expected);
+        }
+    }
+}
+
 TEST(ReplaceVariables, RefusesToGrowPastTheWorkingTextSize) {
     const ResolvedVariables table = table_of({{u"x"_s, QString(100'000, u'9')}});
     Expected<QString> at_bound = replace_variables(QString(100, u'x'), table);
@@ -223,9 +265,9 @@ TEST(ResolveVariables, FailuresAreFramedWithTheVariableAndKeepTheirKind) {
     }
 }
 
-// Values of 100,000 characters (a number, then blanks) one after the other: the texts
-// computed add up, and the resolution stops at the first that passes the bound.
-TEST(ResolveVariables, TotalTextComputedIsBounded) {
+// Values of 100,000 characters (a number, then blanks) one after the other: the work adds
+// up, and the resolution stops at the first value that passes the bound, naming it.
+TEST(ResolveVariables, TotalWorkIsBounded) {
     const QString long_value = u"1"_s + QString(99'999, u' ');
     const auto values = [&](int count) {
         Variables variables;
@@ -233,12 +275,23 @@ TEST(ResolveVariables, TotalTextComputedIsBounded) {
             variables.push_back({u"Y"_s + QString::number(i), long_value});
         return variables;
     };
-    const int within = static_cast<int>(max_definitions_work / long_value.size());
-    const Expected<ResolvedVariables> past = resolve_variables(values(within + 1));
+    const auto count = static_cast<int>(max_evaluation_work / long_value.size());
+    const Expected<ResolvedVariables> past = resolve_variables(values(count));
     ASSERT_FALSE(past.has_value());
-    EXPECT_EQ(past.error().message, messages::in_variable(u"Y"_s + QString::number(within)) +
-                                        messages::definitions_work_too_long(max_definitions_work));
     EXPECT_EQ(past.error().kind, FailureKind::overflow);
+    const QString prefix = u"Erreur dans la variable Y"_s;
+    ASSERT_TRUE(past.error().message.startsWith(prefix)) << shown(past.error().message);
+    const qsizetype colon = past.error().message.indexOf(u':');
+    const int failing =
+        QStringView(past.error().message).sliced(prefix.size(), colon - prefix.size()).toInt();
+    ASSERT_GT(failing, 0);
+    EXPECT_TRUE(past.error().message.contains(u"limite de travail"_s))
+        << shown(past.error().message);
+    // Every variable before the failing one fits.
+    EvaluationBudget budget;
+    EXPECT_TRUE(resolve_variables(values(failing), budget).has_value());
+    EXPECT_LE(budget.work, max_evaluation_work);
+    EXPECT_GT(budget.work + 3 * long_value.size(), max_evaluation_work);
 }
 
 TEST(ResolveVariables, EmptyOrCommentedValueFailsBehindTheFrame) {

@@ -293,6 +293,8 @@ void InputAidsTest::marks_land_on_the_first_line_data() {
     QTest::newRow("(1+2") << QStringLiteral("(1+2") << Marks{{0, 1}};
     QTest::newRow(")1+2(") << QStringLiteral(")1+2(") << Marks{{0, 1}, {4, 5}};
     QTest::newRow("((1 touching") << QStringLiteral("((1") << Marks{{0, 2}};
+    QTest::newRow("())( one range") << QStringLiteral("())(") << Marks{{2, 4}};
+    QTest::newRow("100,000 ) one range") << QString(100'000, u')') << Marks{{0, 100'000}};
     QTest::newRow("leading blanks") << QStringLiteral("  (1+2") << Marks{{0, 1}};
     QTest::newRow("formula on the second line") << QStringLiteral("\n(1+2") << Marks{};
     QTest::newRow("first line shorter") << QStringLiteral("x\n1+(2") << Marks{};
