@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
-// Definitions files shared by the benchmarks.
+// Definitions files and working folders shared by the benchmarks.
 namespace velmora::bench {
 
 // The definitions file as its template writes it.
@@ -30,6 +33,17 @@ inline QByteArray large_definitions() {
         text +=
             "Fonction_" + padded(i) + "[Montant;Taux]=Montant*(1+Taux)-Var_" + padded(i) + "/100\n";
     return text;
+}
+
+// Writes VARIABLES.TXT with `definitions` and a MEMOIRE.TXT with two slots into `folder`;
+// false when the folder or a file cannot be made.
+inline bool write_working_files(const QTemporaryDir& folder, const QByteArray& definitions) {
+    const auto write_file = [&](const QString& name, const QByteArray& content) {
+        QFile file(QDir(folder.path()).filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    return folder.isValid() && write_file(QStringLiteral("VARIABLES.TXT"), definitions) &&
+           write_file(QStringLiteral("MEMOIRE.TXT"), "120.0\n\n19\n\n\n");
 }
 
 }  // namespace velmora::bench

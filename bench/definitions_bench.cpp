@@ -15,17 +15,10 @@ using namespace velmora;
 using bench::definitions_template;
 using bench::large_definitions;
 
-bool write_file(const QDir& directory, const QString& name, const QByteArray& content) {
-    QFile file(directory.filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 void run_formula(benchmark::State& state, const QByteArray& definitions, QStringView formula,
                  const QString& expected_line) {
     QTemporaryDir directory;
-    if (!directory.isValid() ||
-        !write_file(QDir(directory.path()), QStringLiteral("VARIABLES.TXT"), definitions) ||
-        !write_file(QDir(directory.path()), QStringLiteral("MEMOIRE.TXT"), "120.0\n\n19\n\n\n")) {
+    if (!bench::write_working_files(directory, definitions)) {
         state.SkipWithError("cannot write the working files");
         return;
     }

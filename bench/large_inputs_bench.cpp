@@ -82,20 +82,13 @@ QString long_formula_with_commas(qsizetype size) {
     return text + u'1';
 }
 
-bool write_file(const QDir& directory, const QString& name, const QByteArray& content) {
-    QFile file(directory.filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // Evaluates `formula` over `definitions` at each iteration, checking that the result line
 // begins with one of `expected`. The engine state lives across iterations, as in the
 // window; `fresh_state` starts each iteration with a new one.
 void run_pipeline(benchmark::State& state, const QByteArray& definitions, QStringView formula,
                   const QStringList& expected, bool fresh_state = false) {
     QTemporaryDir directory;
-    if (!directory.isValid() ||
-        !write_file(QDir(directory.path()), QStringLiteral("VARIABLES.TXT"), definitions) ||
-        !write_file(QDir(directory.path()), QStringLiteral("MEMOIRE.TXT"), "120.0\n\n19\n\n\n")) {
+    if (!bench::write_working_files(directory, definitions)) {
         state.SkipWithError("cannot write the working files");
         return;
     }
