@@ -28,8 +28,9 @@ start_on_virtual_display() {
         pid=$!
         tries=0
         shown=no
-        # Up to half a minute: Wine may first have to set up its prefix.
-        while [ $tries -lt 600 ]; do
+        # Up to two minutes: Wine may first have to set up its prefix, or wait for the Wine
+        # of another window.
+        while [ $tries -lt 2400 ]; do
             if xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then shown=yes; break; fi
             kill -0 $pid 2>/dev/null || break
             sleep 0.05
