@@ -420,7 +420,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
 
     window->root = std::make_unique<QWidget>();
     window->root->setWindowTitle(window_texts::window_title());
-    window->root->setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.svg")));
+    window->root->setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.ico")));
     auto* layout = new QVBoxLayout(window->root.get());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(0);
