@@ -63,6 +63,10 @@ set(CPACK_VERBATIM_VARIABLES ON)  # the NSIS lines below keep their quotes and b
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 
+# A 64-bit installer, like the programs it installs: a 32-bit one needs Windows' (and Wine's)
+# 32-bit layer, and would be told Program Files (x86).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Velmora)
 set(CPACK_NSIS_DISPLAY_NAME Velmora)
 set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
@@ -95,4 +99,18 @@ if(UNZIP_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
                    ${CMAKE_CURRENT_LIST_DIR}/run-with-wine
                    ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
   set_tests_properties(windows_zip_contents PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)
+endif()
+
+# The installer made and run by CTest: installed, started from its Start-menu entry, removed.
+find_program(MAKENSIS_PROGRAM makensis)
+if(MAKENSIS_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME windows_installer COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS --config
+                                          ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+  set_tests_properties(windows_installer PROPERTIES FIXTURES_SETUP windows_installer TIMEOUT 600)
+  add_test(NAME windows_installer_run
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-installer
+                   ${CMAKE_BINARY_DIR}/${velmora_package_name}.exe
+                   ${CMAKE_CURRENT_LIST_DIR}/run-with-wine)
+  set_tests_properties(windows_installer_run PROPERTIES FIXTURES_REQUIRED windows_installer
+                                                        TIMEOUT 300)
 endif()
