@@ -51,6 +51,16 @@ install(FILES ${VELMORA_QTBASE_FRENCH} DESTINATION translations)
 file(WRITE ${CMAKE_BINARY_DIR}/package/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
 install(FILES ${CMAKE_BINARY_DIR}/package/qt.conf DESTINATION .)
 
+# The DLLs come with their debugging sections (libstdc++ alone is 23 MB with them, 2 MB
+# without); the programs are stripped by CPACK_STRIP_FILES below.
+install(CODE "set(velmora_strip [[${CMAKE_STRIP}]])")
+install(CODE [[
+  file(GLOB_RECURSE dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+  foreach(dll IN LISTS dlls)
+    execute_process(COMMAND ${velmora_strip} --strip-unneeded ${dll} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+]])
+
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)
 set(CPACK_PACKAGE_VERSION ${VELMORA_PACKAGE_VERSION})
