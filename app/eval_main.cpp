@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -84,7 +83,7 @@ void write_line(const QByteArray& line) {
 
 int run_json(velmora::EvalSession& session) {
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (velmora::read_line(line)) {
         const QJsonObject response =
             velmora::answer_json_request(session, QByteArray::fromStdString(line));
         write_line(QJsonDocument(response).toJson(QJsonDocument::Compact));
@@ -133,8 +132,7 @@ int main(int argc, char** argv) {
             all_results = evaluate_and_print(session, formula, *arguments) && all_results;
     } else {
         std::string line;
-        while (std::getline(std::cin, line)) {
-            if (line.ends_with('\r')) line.pop_back();
+        while (velmora::read_line(line)) {
             all_results =
                 evaluate_and_print(session, QString::fromUtf8(line), *arguments) && all_results;
         }
