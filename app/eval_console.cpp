@@ -55,7 +55,9 @@ std::optional<bool> read_console_line(std::string& line) {
     return true;
 }
 #else
-std::optional<bool> read_console_line(std::string&) { return std::nullopt; }
+std::optional<bool> read_console_line(std::string&) {
+    return std::nullopt;
+}
 #endif
 
 }  // namespace
