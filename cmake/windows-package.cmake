@@ -11,8 +11,6 @@ install(TARGETS velmora velmora-eval RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
         RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-# The window's icon is read by Qt's ICO reader.
-install(FILES $<TARGET_FILE:Qt6::QICOPlugin> DESTINATION imageformats)
 if(TARGET Qt6::QWindowsVistaStylePlugin)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 endif()

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -33,6 +34,15 @@ constexpr int variable_picker_columns = 30;
 constexpr int slot_label_columns = 10;
 // Room left on the screen for the window manager's frame around the window.
 constexpr QSize frame_allowance{16, 48};
+
+// The program's drawing at every size it was drawn at, for title bars, task bars and window
+// lists.
+QIcon program_icon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/velmora/icons"), {QStringLiteral("*.png")});
+    while (pictures.hasNext()) icon.addFile(pictures.next());
+    return icon;
+}
 
 // Widths given in characters are counted in the width of "0" in the widget's font.
 int columns_width(const QWidget* widget, int columns) {
@@ -420,7 +430,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
 
     window->root = std::make_unique<QWidget>();
     window->root->setWindowTitle(window_texts::window_title());
-    window->root->setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.ico")));
+    window->root->setWindowIcon(program_icon());
     auto* layout = new QVBoxLayout(window->root.get());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(0);
