@@ -95,30 +95,29 @@ set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
 ]])
 include(CPack)
 
-# The zip made and checked by CTest: its contents, and its programs started from it alone.
-find_program(UNZIP_PROGRAM unzip)
-if(UNZIP_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
-  add_test(NAME windows_zip COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config
-                                    ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
-  set_tests_properties(windows_zip PROPERTIES FIXTURES_SETUP windows_zip TIMEOUT 600)
-  add_test(NAME windows_zip_contents
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-zip
-                   ${CMAKE_BINARY_DIR}/${velmora_package_name}.zip
-                   ${CMAKE_CURRENT_LIST_DIR}/run-with-wine
-                   ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
-  set_tests_properties(windows_zip_contents PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)
-endif()
+# Each package made by CTest (`cpack -G GENERATOR`, the test NAME) and then checked by CHECKER,
+# given the package's file and the Wine runner first (the test NAME_check).
+function(velmora_add_package_test name generator extension checker)
+  add_test(NAME ${name} COMMAND ${CMAKE_CPACK_COMMAND} -G ${generator} --config
+                                ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+  set_tests_properties(${name} PROPERTIES FIXTURES_SETUP ${name} TIMEOUT 600)
+  add_test(NAME ${name}_check
+           COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${checker}
+                   ${CMAKE_BINARY_DIR}/${velmora_package_name}.${extension}
+                   ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-with-wine ${ARGN})
+  set_tests_properties(${name}_check PROPERTIES FIXTURES_REQUIRED ${name} TIMEOUT 300)
+endfunction()
 
-# The installer made and run by CTest: installed, started from its Start-menu entry, removed.
+find_program(UNZIP_PROGRAM unzip)
 find_program(MAKENSIS_PROGRAM makensis)
-if(MAKENSIS_PROGRAM AND CMAKE_CROSSCOMPILING_EMULATOR)
-  add_test(NAME windows_installer COMMAND ${CMAKE_CPACK_COMMAND} -G NSIS --config
-                                          ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
-  set_tests_properties(windows_installer PROPERTIES FIXTURES_SETUP windows_installer TIMEOUT 600)
-  add_test(NAME windows_installer_run
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-windows-installer
-                   ${CMAKE_BINARY_DIR}/${velmora_package_name}.exe
-                   ${CMAKE_CURRENT_LIST_DIR}/run-with-wine)
-  set_tests_properties(windows_installer_run PROPERTIES FIXTURES_REQUIRED windows_installer
-                                                        TIMEOUT 300)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # The zip: its contents, and its programs started from it alone.
+  if(UNZIP_PROGRAM)
+    velmora_add_package_test(windows_zip ZIP zip check-windows-zip
+                             ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
+  endif()
+  # The installer: installed, started from its Start-menu entry, removed.
+  if(MAKENSIS_PROGRAM)
+    velmora_add_package_test(windows_installer NSIS exe check-windows-installer)
+  endif()
 endif()
