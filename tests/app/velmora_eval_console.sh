@@ -20,7 +20,11 @@ exec 9>keys
 tries=0
 until grep -q "Erreur" screen; do
     tries=$((tries + 1))
-    [ $tries -le 30 ] || { echo "no answer from $velmora_eval at the console" >&2; cat -v screen >&2; exit 1; }
+    if [ $tries -gt 30 ]; then
+        echo "no answer from $velmora_eval at the console" >&2
+        cat -v screen >&2
+        exit 1
+    fi
     printf '\303\251+1\r' >&9
     sleep 2
 done
