@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds longest_pause{50};
 // A lock this old is taken over even when its holder may still run (on another computer
 // sharing the folder, or hung): no holder keeps it that long.
 constexpr std::chrono::milliseconds stale_lock_age{30000};
+// Refusals to make the lock file, one after another, that show the folder refuses new files.
+constexpr int folder_refusals = 3;
 
 }  // namespace
 
@@ -26,9 +28,21 @@ bool take_working_file_lock(QLockFile& lock) {
     const QDeadlineTimer deadline(lock_wait);
     // QLockFile's own wait starts at a tenth of a second, long beside a save.
     std::chrono::milliseconds pause = first_pause;
+    int refusals = 0;
     while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError)
-            return lock.error() == QLockFile::PermissionError;
+        // On Windows a lock file that its holder is removing refuses to be made anew, and
+        // may be gone by the time Qt looks: one refusal can be that race, several in a row
+        // are the folder's.
+        switch (lock.error()) {
+            case QLockFile::LockFailedError:
+                refusals = 0;
+                break;
+            case QLockFile::PermissionError:
+                if (++refusals == folder_refusals) return true;
+                break;
+            default:
+                return false;
+        }
         if (deadline.hasExpired()) return false;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, longest_pause);
