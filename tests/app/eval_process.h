@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <optional>
+#include <thread>
 
 namespace velmora::test_support {
 
@@ -21,19 +24,29 @@ struct EvalRun {
 };
 
 // velmora-eval started in `directory` with `arguments`, `input` written to its standard
-// input; `prepare` (when given) adjusts the process before it starts.
+// input.
 inline void start_eval(QProcess& process, const QString& directory, const QStringList& arguments,
                        const QByteArray& input = {}) {
     process.setWorkingDirectory(directory);
     // Made absolute here: under Wine the build's path has no drive letter yet.
-    process.start(QFileInfo(QStringLiteral(VELMORA_EVAL_PATH)).absoluteFilePath(), arguments);
+    const QString program = QFileInfo(QStringLiteral(VELMORA_EVAL_PATH)).absoluteFilePath();
+    // Under Wine on a loaded machine a process was once refused at its start, before the
+    // program ran at all; a few more tries tell that apart from a program that cannot start.
+    for (int tries = 1;; ++tries) {
+        process.start(program, arguments);
+        if (process.waitForStarted(30000) || tries == 5) break;
+        std::cerr << "velmora-eval did not start (" << process.errorString().toStdString()
+                  << "), try " << tries << '\n';
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     process.write(input);
     process.closeWriteChannel();
 }
 
 // Waits for a process started by start_eval and collects what it wrote.
 inline EvalRun finish_eval(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_TRUE(process.waitForFinished(30000))
+        << "error " << process.error() << ": " << process.errorString().toStdString();
     EvalRun run;
     run.exit_status = process.exitStatus();
     run.exit_code = process.exitCode();

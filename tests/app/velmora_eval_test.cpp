@@ -233,8 +233,10 @@ TEST_F(VelmoraEval, TwoProgramsSavingAtOnceLoseNoSave) {
         start_eval(two, path(),
                    {QStringLiteral("--no-log"), QStringLiteral("--save-to-memory"),
                     QStringLiteral("2"), second});
-        EXPECT_EQ(finish_eval(one).exit_code, 0);
-        EXPECT_EQ(finish_eval(two).exit_code, 0);
+        for (QProcess* process : {&one, &two}) {
+            const EvalRun run = finish_eval(*process);
+            EXPECT_EQ(run.exit_code, 0) << run.error_output.toStdString();
+        }
         const QByteArray expected = as_written((first + u'\n' + second + u"\n\n\n\n"_s).toUtf8());
         ASSERT_EQ(file_bytes(path(), memory_file), expected);
     }
