@@ -14,6 +14,35 @@
 
 namespace velmora {
 
+namespace {
+
+// How long a file that another program has in hand is tried again. On Windows a file cannot
+// be replaced while another program reads it, nor opened while another replaces it (a
+// second window or velmora-eval in the same folder), which lasts milliseconds; elsewhere
+// neither happens, and a failure is final.
+std::chrono::milliseconds busy_file_retry_time() {
+#ifdef Q_OS_WIN
+    return std::chrono::milliseconds(2000);
+#else
+    return std::chrono::milliseconds(0);
+#endif
+}
+
+constexpr std::chrono::milliseconds busy_file_pause{5};
+
+// NoError once `content` replaced the file at `path`, else what failed.
+QFileDevice::FileError replace_file(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    // A writable file in a folder that refuses new files is written in place.
+    file.setDirectWriteFallback(true);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(content) == content.size() && file.commit())
+        return QFileDevice::NoError;
+    return file.error() == QFileDevice::NoError ? QFileDevice::UnspecifiedError : file.error();
+}
+
+}  // namespace
+
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind) {
     // One status query for the usual regular file; a second one tells a missing file apart.
@@ -23,9 +52,12 @@ Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, con
         return fail(kind, messages::cannot_read_file(name));
     }
     QFile file(info.filePath());
+    const QDeadlineTimer deadline(busy_file_retry_time());
     // Unbuffered: the bytes go straight into the result.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(kind, messages::cannot_read_file(name));
+    while (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (deadline.hasExpired()) return fail(kind, messages::cannot_read_file(name));
+        std::this_thread::sleep_for(busy_file_pause);
+    }
     // Read by the size the status gave, so that a short file costs a short buffer; a file
     // that grows meanwhile is still cut one byte past the bound.
     const qint64 expected = std::min(info.size(), max_working_file_bytes) + 1;
@@ -44,38 +76,19 @@ DecodedText decode_utf8(QByteArrayView bytes) {
     return {std::move(text), !decoder.hasError()};
 }
 
-namespace {
-
-// How long a replacement that failed is tried again. On Windows a file cannot be replaced
-// while another program reads it (velmora-eval or a second window evaluating in the same
-// folder), which lasts milliseconds; elsewhere a failure is final.
-std::chrono::milliseconds replacement_retry_time() {
-#ifdef Q_OS_WIN
-    return std::chrono::milliseconds(2000);
-#else
-    return std::chrono::milliseconds(0);
-#endif
-}
-
-bool replace_file(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    // A writable file in a folder that refuses new files is written in place.
-    file.setDirectWriteFallback(true);
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-           file.write(content) == content.size() && file.commit();
-}
-
-}  // namespace
-
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind) {
     const QString path = directory.filePath(name);
-    const QDeadlineTimer deadline(replacement_retry_time());
-    while (!replace_file(path, content)) {
-        if (deadline.hasExpired()) return fail(kind, messages::cannot_write_file(name));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const QDeadlineTimer deadline(busy_file_retry_time());
+    for (;;) {
+        const QFileDevice::FileError error = replace_file(path, content);
+        if (error == QFileDevice::NoError) return {};
+        // Only the final renaming over the file is refused for a moment; a file that cannot
+        // be written (a directory, a full disk) fails at once.
+        if (error != QFileDevice::RenameError || deadline.hasExpired())
+            return fail(kind, messages::cannot_write_file(name));
+        std::this_thread::sleep_for(busy_file_pause);
     }
-    return {};
 }
 
 QString platform_line_break() {

@@ -20,7 +20,8 @@ inline constexpr qint64 max_working_file_bytes = 2 * 1024 * 1024;
 // The bytes of the working file `name` in `directory`, or nullopt when there is no such
 // file. Something other than a regular file (a directory, a pipe, a device), a file that
 // cannot be opened and one longer than max_working_file_bytes are failures of `kind`
-// naming the file. Pipes are refused before opening, so reading never blocks.
+// naming the file. Pipes are refused before opening, so reading never blocks. On Windows a
+// file that another program is replacing is tried again for a moment.
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind);
 

@@ -235,7 +235,7 @@ TEST_F(VelmoraEval, TwoProgramsSavingAtOnceLoseNoSave) {
                     QStringLiteral("2"), second});
         for (QProcess* process : {&one, &two}) {
             const EvalRun run = finish_eval(*process);
-            EXPECT_EQ(run.exit_code, 0) << run.error_output.toStdString();
+            EXPECT_EQ(run.exit_code, 0) << (run.output + run.error_output).toStdString();
         }
         const QByteArray expected = as_written((first + u'\n' + second + u"\n\n\n\n"_s).toUtf8());
         ASSERT_EQ(file_bytes(path(), memory_file), expected);
