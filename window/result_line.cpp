@@ -36,7 +36,10 @@ ResultLine create_result_line(QWidget* parent) {
     view->setReadOnly(true);
     view->setAcceptRichText(false);
     view->setUndoRedoEnabled(false);
-    view->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab as well, so that it can be read again; its text can be selected and
+    // walked through from the keyboard, never changed.
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setLineWrapMode(QTextEdit::WidgetWidth);

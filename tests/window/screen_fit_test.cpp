@@ -58,9 +58,10 @@ void check_layout(const MainWindow& w) {
             QVERIFY2(!place.intersects(place_in_window(w, all[j])),
                      qPrintable(name_of(all[i]) + QStringLiteral(" / ") + name_of(all[j])));
         const auto* label = qobject_cast<const QLabel*>(all[i]);
-        const bool whole_text = qobject_cast<const QAbstractButton*>(all[i]) ||
-                                (label && !label->wordWrap() &&
-                                 !label->accessibleName().startsWith(QStringLiteral("Contenu")));
+        const bool whole_text =
+            qobject_cast<const QAbstractButton*>(all[i]) ||
+            (label && !label->wordWrap() &&
+             !label->accessibleDescription().startsWith(QStringLiteral("Contenu")));
         if (whole_text) {
             QVERIFY2(all[i]->width() >= all[i]->sizeHint().width(), qPrintable(name_of(all[i])));
             QVERIFY2(all[i]->height() >= all[i]->sizeHint().height(), qPrintable(name_of(all[i])));
