@@ -152,7 +152,7 @@ bool is_modifier_alone(const QKeyEvent& key) {
 // control, Ctrl+C without a selection (it copies the shown result) and Escape (it does what
 // "RAZ formule" does).
 bool key_keeps_the_result(const MainWindow& window, const QKeyEvent& key) {
-    if (is_modifier_alone(key) || leaving_forward(key)) return true;
+    if (is_modifier_alone(key) || leaving_forward(key).has_value()) return true;
     if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) return true;
     return key.matches(QKeySequence::Copy) && !window.text_input->textCursor().hasSelection();
 }

@@ -56,6 +56,9 @@ ResultLine create_result_line(QWidget* parent) {
 }
 
 void show_result(ResultLine& line, const QString& text, Colour colour) {
+    // Each change is told to screen readers as text removed and inserted; a line that stays
+    // as it is tells them nothing.
+    if (text == line.text && colour == line.colour) return;
     if (colour != line.colour) {
         line.colour = colour;
         line.view->setStyleSheet(style_sheet(colour));
