@@ -71,7 +71,12 @@ void check_layout(const MainWindow& w) {
 
 void settle(const MainWindow& w) {
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
-    QTest::qWait(30);
+    // The rows that go on over further rows are laid out in several passes, each posting the
+    // next: on a busy machine one short wait may end between two of them.
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(10);
+    }
 }
 
 }  // namespace
