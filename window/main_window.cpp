@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "files/working_files_in.h"
+#include "window/accessible_roles.h"
 #include "window/event_hook.h"
 #include "window/flowing_row.h"
 #include "window/window_actions.h"
@@ -26,8 +27,6 @@ namespace velmora {
 namespace {
 
 constexpr QSize initial_size{680, 530};
-constexpr int formula_columns = 80;
-constexpr int formula_lines = 5;
 constexpr int fewest_formula_lines = 3;
 constexpr int function_picker_columns = 50;
 constexpr int variable_picker_columns = 30;
@@ -125,25 +124,60 @@ bool is_evaluation_key(const QKeyEvent& key) {
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-// Tab types a tab in the formula box; Ctrl+Tab and Ctrl+Shift+Tab leave it as Tab and
-// Shift+Tab leave any other control.
+// Ctrl+Tab and Ctrl+Shift+Tab leave the formula box, where Tab types a tab; Shift+Tab
+// leaves it as it leaves any other control.
+std::optional<bool> leaving_forward(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return std::nullopt;
+    const bool shift = key.modifiers().testFlag(Qt::ShiftModifier) || key.key() == Qt::Key_Backtab;
+    if (!key.modifiers().testFlag(Qt::ControlModifier) && !shift) return std::nullopt;
+    return !shift;
+}
+
+bool is_modifier_alone(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A key pressed in the formula box empties the result line and disables the copy button and
+// M1 to M5, except the keys that change neither the text nor the cursor: a modifier pressed
+// alone (the start of a chord such as Ctrl+Tab), the keys that leave the box for another
+// control, Ctrl+C without a selection (it copies the shown result) and Escape (it does what
+// "RAZ formule" does).
+bool key_keeps_the_result(const MainWindow& window, const QKeyEvent& key) {
+    if (is_modifier_alone(key) || leaving_forward(key).has_value()) return true;
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) return true;
+    return key.matches(QKeySequence::Copy) && !window.text_input->textCursor().hasSelection();
+}
+
 void leave_formula_box(MainWindow& window, bool forward) {
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
     QCoreApplication::sendEvent(window.root.get(), &tab);
 }
 
 // The formula box's own keys, on top of its usual editing: Ctrl+Enter evaluates, Ctrl+Up
-// and Ctrl+Down walk through the formulas of the run, Ctrl+Tab leaves the box. True when
-// the key was used.
+// and Ctrl+Down walk through the formulas of the run, Ctrl+Tab leaves the box, Ctrl+C
+// without a selection copies the result and Escape empties the box. True when the key
+// was used.
 bool run_formula_key(MainWindow& window, const QKeyEvent& key) {
     if (is_evaluation_key(key)) {
         evaluate_formula(window);
         return true;
     }
-    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) {
-        if (!key.modifiers().testFlag(Qt::ControlModifier)) return false;
-        leave_formula_box(window,
-                          key.key() == Qt::Key_Tab && !key.modifiers().testFlag(Qt::ShiftModifier));
+    if (std::optional<bool> forward = leaving_forward(key)) {
+        leave_formula_box(window, *forward);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) return copy_result_unless_selected(window);
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) {
+        clear_formula(window);
         return true;
     }
     if (key.modifiers() != Qt::ControlModifier) return false;
@@ -171,18 +205,18 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     box->setAccessibleName(window_texts::formula_box);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAnywhere);
-    const int frame =
-        2 * box->frameWidth() + 2 * static_cast<int>(box->document()->documentMargin());
-    // Five lines high; down to three only on a screen too small for the whole window.
-    box->setMaximumHeight(formula_lines * box->fontMetrics().lineSpacing() + frame);
-    box->setMinimumHeight(fewest_formula_lines * box->fontMetrics().lineSpacing() + frame);
-    box->setMaximumWidth(columns_width(box, formula_columns) + frame);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The box takes the room the other rows leave, as wide and as high as the window
+    // allows; at the window's smallest, three whole lines, the fourth starting at its edge.
+    const qreal line = QFontMetricsF(box->font()).lineSpacing();
+    const qreal top_margin = box->document()->documentMargin();
+    box->setMinimumHeight(2 * box->frameWidth() + qCeil(top_margin + fewest_formula_lines * line));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     intercept_events(box, [&window](QEvent& event) {
         if (event.type() == QEvent::KeyPress) {
-            // Every key empties the result line first, a key of the window's own included.
-            clear_result_on_change(window);
-            return run_formula_key(window, static_cast<const QKeyEvent&>(event));
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            // The result line is emptied first, before a key of the window's own acts.
+            if (!key_keeps_the_result(window, key)) clear_result_on_change(window);
+            return run_formula_key(window, key);
         }
         if (event.type() == QEvent::InputMethod &&
             !static_cast<QInputMethodEvent&>(event).commitString().isEmpty())
@@ -203,7 +237,7 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     centred->addStretch(1);
     centred->addWidget(box, 1000);
     centred->addStretch(1);
-    upper->addLayout(centred);
+    upper->addLayout(centred, 1);
 
     window.two_decimals_radio =
         make_option(window_texts::two_decimals, window_texts::tips::two_decimals, root);
@@ -338,7 +372,8 @@ void create_memory_area(MainWindow& window, QHBoxLayout* lower) {
 
         auto* label = new QLabel(window_texts::empty_slot, root);
         label->setTextFormat(Qt::PlainText);
-        label->setAccessibleName(window_texts::slot_label_name(slot));
+        // Read by its text, the value or "(Vide)"; which slot it is, by its description.
+        label->setAccessibleDescription(window_texts::slot_label_name(slot));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setFixedWidth(columns_width(label, slot_label_columns));
         window.memory_labels[slot - 1] = label;
@@ -368,7 +403,9 @@ void create_memory_clearing_and_link(MainWindow& window, QHBoxLayout* lower) {
     lower->addWidget(window.raz_memory_button, 0, Qt::AlignVCenter);
     lower->addStretch(1);
 
-    window.link_label = new QLabel(window_texts::information_link, root);
+    window.link_label = new QLabel(root);
+    read_as_link(window.link_label);
+    window.link_label->setText(window_texts::information_link);
     window.link_label->setAccessibleName(window_texts::information_link);
     window.link_label->setTextFormat(Qt::PlainText);
     window.link_label->setToolTip(window_texts::tips::information_link);
@@ -397,8 +434,9 @@ void set_tab_order(MainWindow& window) {
         window.text_input,          window.two_decimals_radio,   window.thousand_separator_radio,
         window.topmost_checkbutton, window.log_checkbutton,      window.eval_button,
         window.reuse_button,        window.insert_result_button, window.raz_button,
-        window.copy_button,         window.clear_log_button,     window.view_log_button,
-        window.edit_button,         window.function_combobox,    window.variable_combobox};
+        window.result_label.view,   window.copy_button,          window.clear_log_button,
+        window.view_log_button,     window.edit_button,          window.function_combobox,
+        window.variable_combobox};
     order.insert(order.end(), window.memo_buttons.begin(), window.memo_buttons.end());
     order.insert(order.end(), window.recall_buttons.begin(), window.recall_buttons.end());
     order.push_back(window.raz_memory_button);
@@ -429,6 +467,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     window->launchers = std::move(launchers);
 
     window->root = std::make_unique<QWidget>();
+    read_as_main_window(window->root.get());
     window->root->setWindowTitle(window_texts::window_title());
     window->root->setWindowIcon(program_icon());
     auto* layout = new QVBoxLayout(window->root.get());
@@ -436,11 +475,11 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     layout->setSpacing(0);
     auto* upper = new QVBoxLayout;
     upper->setSpacing(0);
-    layout->addLayout(upper);
+    // The upper area takes the room a larger window gives, for the formula box.
+    layout->addLayout(upper, 1);
     create_upper_area(*window, upper);
 
-    update_function_list(*window);
-    update_variable_list(*window);
+    refresh_comboboxes(*window);
     MainWindow* w = window.get();
     QObject::connect(window->function_combobox, &QComboBox::activated, window->root.get(),
                      [w](int index) { on_function_select(*w, index); });
@@ -449,13 +488,16 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
 
     auto* lower = new QHBoxLayout;
     lower->setSpacing(0);  // the gaps are given one by one
-    layout->addLayout(lower, 1);
+    layout->addLayout(lower);
     create_memory_area(*window, lower);
     initialize_memory_slots(*window);
 
     create_memory_clearing_and_link(*window, lower);
     follow_formula_marks(window->marks, window->text_input, error_mark_style());
     intercept_events(window->root.get(), [w](QEvent& event) {
+        // Back in the window, the user finds the pickers as the files now are.
+        if (event.type() == QEvent::WindowActivate && !w->waiting_for_editor)
+            follow_working_files(*w);
         if (event.type() != QEvent::Close || !w->waiting_for_editor) return false;
         event.ignore();
         return true;

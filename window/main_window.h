@@ -2,6 +2,7 @@
 
 #include "engine/pipeline.h"
 #include "engine/working_files.h"
+#include "files/definitions_file.h"
 #include "window/desktop_launchers.h"
 #include "window/formula_history.h"
 #include "window/formula_marks.h"
@@ -58,6 +59,8 @@ struct MainWindow {
     QLabel* link_label = nullptr;
     FormulaMarks marks;
     FormulaHistory history;
+    // The bytes of VARIABLES.TXT and MEMOIRE.TXT the pickers were last filled from.
+    std::optional<DefinitionsSources> picker_sources;
 
     // True while the program itself changes the formula's text, which then clears nothing.
     bool inserting_text = false;

@@ -36,7 +36,10 @@ ResultLine create_result_line(QWidget* parent) {
     view->setReadOnly(true);
     view->setAcceptRichText(false);
     view->setUndoRedoEnabled(false);
-    view->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab as well, so that it can be read again; its text can be selected and
+    // walked through from the keyboard, never changed.
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -53,6 +56,9 @@ ResultLine create_result_line(QWidget* parent) {
 }
 
 void show_result(ResultLine& line, const QString& text, Colour colour) {
+    // Each change is told to screen readers as text removed and inserted; a line that stays
+    // as it is tells them nothing.
+    if (text == line.text && colour == line.colour) return;
     if (colour != line.colour) {
         line.colour = colour;
         line.view->setStyleSheet(style_sheet(colour));

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace velmora {
 namespace {
@@ -57,14 +58,17 @@ void show_failure(MainWindow& window, const QString& sentence) {
 void set_always_on_top(MainWindow& window, bool on) {
     QWidget* root = window.root.get();
     if (root->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const bool visible = root->isVisible();
-    // Changing a window's flags hides it, which takes the keyboard focus away.
-    const QPointer<QWidget> focused = root->focusWidget();
-    root->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (!visible) return;
-    root->show();
-    root->activateWindow();
-    if (focused) focused->setFocus(Qt::OtherFocusReason);
+    QWindow* native = root->windowHandle();
+    if (native == nullptr) {
+        root->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        return;
+    }
+    // The window system's window is told in place: QWidget::setWindowFlags would destroy it
+    // and make a new one, which the desktop does not always activate again, leaving the
+    // window without a focused control for screen readers and without a focus frame.
+    const Qt::WindowFlags flags = root->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    root->overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 // The window keeps drawing itself while the editor runs, but takes no input and refuses to
@@ -73,10 +77,9 @@ bool open_in_editor(MainWindow& window, const QString& file_name) {
     const EditorCommand command = editor_command(window.directory.filePath(file_name));
     window.waiting_for_editor = true;
     window.root->setEnabled(false);
-    const bool started = window.launchers.run_and_wait(command.program, command.arguments);
+    const bool started = window.launchers.run_and_wait(command);
     window.root->setEnabled(true);
     window.waiting_for_editor = false;
-    give_formula_the_keyboard(window);
     return started;
 }
 
@@ -90,18 +93,42 @@ void insert_in_formula(MainWindow& window, const QString& text) {
     window.text_input->setTextCursor(cursor);
 }
 
-void fill_picker(QComboBox* picker, const QStringList& entries) {
+enum class Shown { first_entry, same_entry };
+
+// The picker's entries replaced; it then shows its first entry, or with `Shown::same_entry`
+// the entry it showed when the new list still holds it.
+void fill_picker(QComboBox* picker, const QStringList& entries, Shown shown_after) {
+    const QString shown =
+        picker->currentIndex() >= 0 ? picker->currentText() : picker->placeholderText();
     if (entries.isEmpty()) {
         // With no entries the picker keeps showing what it showed.
-        const QString shown =
-            picker->currentIndex() >= 0 ? picker->currentText() : picker->placeholderText();
         picker->clear();
         picker->setPlaceholderText(shown);
         return;
     }
     picker->clear();
     picker->addItems(entries);
-    picker->setCurrentIndex(0);
+    const qsizetype same = shown_after == Shown::same_entry ? entries.indexOf(shown) : -1;
+    picker->setCurrentIndex(same >= 0 ? static_cast<int>(same) : 0);
+}
+
+// Both pickers filled from the working files, function picker first. The bytes they were
+// filled from are kept, so that a later change of the files can be told.
+void fill_pickers(MainWindow& window, Shown shown_after) {
+    if (Expected<DefinitionsSources> sources = read_definitions_sources(window.directory))
+        window.picker_sources = std::move(*sources);
+    fill_picker(window.function_combobox, load_functions_from_file(window.directory), shown_after);
+    fill_picker(window.variable_combobox, load_variables_from_file(window.directory), shown_after);
+}
+
+// The edit action's steps after always-on-top is turned off; a failed step ends it there.
+void edit_definitions_file(MainWindow& window) {
+    if (!write_definitions_template(window.directory)) return;
+    if (!open_in_editor(window, definitions_file_name))
+        show_failure(window, window_texts::editor_not_started);
+    if (!load_variables_and_functions(window.directory)) return;
+    refresh_comboboxes(window);
+    if (window.topmost_checkbutton->isChecked()) set_always_on_top(window, true);
 }
 
 void show_slot(MainWindow& window, int slot, const std::optional<QString>& text) {
@@ -133,6 +160,8 @@ void evaluate_formula(MainWindow& window) {
         .logging = window.log_checkbutton->isChecked(),
     };
     apply_outcome(window, evaluate_expression(formula, options, window.state, window.files));
+    // The evaluation has just read the files: a change made meanwhile reaches the pickers.
+    follow_working_files(window);
     give_formula_the_keyboard(window);
 }
 
@@ -216,21 +245,26 @@ void copy_to_clipboard(MainWindow& window) {
     give_formula_the_keyboard(window);
 }
 
+bool copy_result_unless_selected(MainWindow& window) {
+    if (window.text_input->textCursor().hasSelection()) return false;
+    if (window.copy_button->isEnabled()) copy_to_clipboard(window);
+    return true;
+}
+
 void toggle_topmost(MainWindow& window) {
     set_always_on_top(window, window.topmost_checkbutton->isChecked());
 }
 
-void update_function_list(MainWindow& window) {
-    fill_picker(window.function_combobox, load_functions_from_file(window.directory));
-}
-
-void update_variable_list(MainWindow& window) {
-    fill_picker(window.variable_combobox, load_variables_from_file(window.directory));
-}
-
 void refresh_comboboxes(MainWindow& window) {
-    update_function_list(window);
-    update_variable_list(window);
+    fill_pickers(window, Shown::first_entry);
+}
+
+void follow_working_files(MainWindow& window) {
+    Expected<DefinitionsSources> sources = read_definitions_sources(window.directory);
+    if (!sources || *sources == window.picker_sources) return;
+    // Definitions that no longer load leave the pickers as they are, as after an edit.
+    if (!definitions_from(*sources)) return;
+    fill_pickers(window, Shown::same_entry);
 }
 
 void on_function_select(MainWindow& window, int index) {
@@ -247,12 +281,8 @@ void on_variable_select(MainWindow& window, int index) {
 
 void edit_variables(MainWindow& window) {
     set_always_on_top(window, false);
-    if (!write_definitions_template(window.directory)) return;
-    if (!open_in_editor(window, definitions_file_name))
-        show_failure(window, window_texts::editor_not_started);
-    if (!load_variables_and_functions(window.directory)) return;
-    refresh_comboboxes(window);
-    if (window.topmost_checkbutton->isChecked()) set_always_on_top(window, true);
+    edit_definitions_file(window);
+    give_formula_the_keyboard(window);
 }
 
 void view_log(MainWindow& window) {
@@ -266,6 +296,7 @@ void view_log(MainWindow& window) {
     if (!open_in_editor(window, log_file_name))
         show_failure(window, window_texts::editor_not_started);
     toggle_topmost(window);
+    give_formula_the_keyboard(window);
 }
 
 void clear_log_file(MainWindow& window) {
@@ -306,8 +337,12 @@ void clear_memory_slots(MainWindow& window) {
 }
 
 void open_link(MainWindow& window) {
-    if (!window.launchers.open_url(window_texts::information_page()))
-        show_failure(window, window_texts::browser_not_started);
+    // The answer may come after the window is gone: it then has nowhere to be shown.
+    const QPointer<QWidget> root = window.root.get();
+    window.launchers.open_url(window_texts::information_page(), [&window, root](bool opened) {
+        if (!opened && root) show_failure(window, window_texts::browser_not_started);
+    });
+    give_formula_the_keyboard(window);
 }
 
 }  // namespace velmora

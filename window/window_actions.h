@@ -25,10 +25,16 @@ void show_earlier_formula(MainWindow& window);
 void show_later_formula(MainWindow& window);
 void update_display(MainWindow& window);
 void copy_to_clipboard(MainWindow& window);
+// Ctrl+C in the formula box: the selection when there is one, as the box copies it;
+// otherwise the shown result as "Copier le résultat" copies it, when that button is
+// enabled. True when the result was copied (the box then has nothing to do).
+bool copy_result_unless_selected(MainWindow& window);
 void toggle_topmost(MainWindow& window);
-void update_function_list(MainWindow& window);
-void update_variable_list(MainWindow& window);
+// Fills the function picker, then the variable picker, each showing its first entry.
 void refresh_comboboxes(MainWindow& window);
+// Refills the pickers when VARIABLES.TXT or MEMOIRE.TXT changed since they were filled and
+// the definitions still load, each keeping the entry it showed where the new list holds it.
+void follow_working_files(MainWindow& window);
 void on_function_select(MainWindow& window, int index);
 void on_variable_select(MainWindow& window, int index);
 void edit_variables(MainWindow& window);

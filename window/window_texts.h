@@ -43,11 +43,13 @@ inline QString save_button(int slot) {
 inline QString recall_button(int slot) {
     return QStringLiteral("RM%1").arg(slot);
 }
+// Names for screen readers and voice control begin with the button's visible label.
 inline QString save_button_name(int slot) {
-    return QStringLiteral("Enregistrer le résultat dans la mémoire %1").arg(slot);
+    return save_button(slot) +
+           QStringLiteral(" : enregistrer le résultat dans la mémoire %1").arg(slot);
 }
 inline QString recall_button_name(int slot) {
-    return QStringLiteral("Insérer la mémoire %1").arg(slot);
+    return recall_button(slot) + QStringLiteral(" : insérer la mémoire %1").arg(slot);
 }
 inline QString slot_label_name(int slot) {
     return QStringLiteral("Contenu de la mémoire %1").arg(slot);

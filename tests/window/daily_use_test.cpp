@@ -384,19 +384,24 @@ void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
     // every control as they are read, down to the link.
     QTest::keyClick(w.text_input, Qt::Key_Tab);
     QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
-    // Ctrl+Tab is a key press in the box like any other: it empties the result line, and the
-    // copy button and M1 to M5, disabled, are passed over.
+    QCOMPARE(result_text(w), QString());
+    press_with_keyboard(w.eval_button);
+    // Ctrl+Tab leaves the result shown: the result line, the copy button and M1 to M5 are
+    // reached with it.
     std::vector<QWidget*> order{w.two_decimals_radio,   w.thousand_separator_radio,
                                 w.topmost_checkbutton,  w.log_checkbutton,
                                 w.eval_button,          w.reuse_button,
                                 w.insert_result_button, w.raz_button,
+                                w.result_label.view,    w.copy_button,
                                 w.clear_log_button,     w.view_log_button,
                                 w.edit_button,          w.function_combobox,
                                 w.variable_combobox};
+    order.insert(order.end(), w.memo_buttons.begin(), w.memo_buttons.end());
     order.insert(order.end(), w.recall_buttons.begin(), w.recall_buttons.end());
     order.push_back(w.raz_memory_button);
     order.push_back(w.link_label);
     QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     for (std::size_t i = 0; i < order.size(); ++i) {
         QCOMPARE(QApplication::focusWidget(), order[i]);
         if (i + 1 < order.size()) QTest::keyClick(order[i], Qt::Key_Tab);
@@ -484,17 +489,16 @@ void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
         {w.clear_log_button, QStringLiteral("Effacer le journal")},
         {w.view_log_button, QStringLiteral("Afficher le journal")},
         {w.edit_button, QStringLiteral("Éditer les variables et fonctions personnalisées")},
-        {w.memo_buttons[0], QStringLiteral("Enregistrer le résultat dans la mémoire 1")},
-        {w.memo_buttons[4], QStringLiteral("Enregistrer le résultat dans la mémoire 5")},
-        {w.recall_buttons[0], QStringLiteral("Insérer la mémoire 1")},
-        {w.recall_buttons[4], QStringLiteral("Insérer la mémoire 5")},
+        {w.memo_buttons[0], QStringLiteral("M1 : enregistrer le résultat dans la mémoire 1")},
+        {w.memo_buttons[4], QStringLiteral("M5 : enregistrer le résultat dans la mémoire 5")},
+        {w.recall_buttons[0], QStringLiteral("RM1 : insérer la mémoire 1")},
+        {w.recall_buttons[4], QStringLiteral("RM5 : insérer la mémoire 5")},
         {w.raz_memory_button, QStringLiteral("RAZ M")},
         {w.link_label, QStringLiteral("Plus d'infos sur velmora.example")},
         {w.text_input, QStringLiteral("Formule de calcul")},
         {w.result_label.view, QStringLiteral("Ligne de résultat")},
         {w.function_combobox, QStringLiteral("Fonctions")},
         {w.variable_combobox, QStringLiteral("Variables")},
-        {w.memory_labels[2], QStringLiteral("Contenu de la mémoire 3")},
         {w.two_decimals_radio, QStringLiteral("Deux décimales")},
         {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
         {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},

@@ -87,11 +87,28 @@ void InputAidsTest::effects_of_each_action_data() {
     const Marks none;
     QTest::newRow("arrow key") << Action([](TestWindow& t) { key(t, Qt::Key_Left); }) << QString()
                                << false << false << false << kept << same;
-    QTest::newRow("shift alone") << Action([](TestWindow& t) { key(t, Qt::Key_Shift); })
-                                 << QString() << false << false << false << kept << same;
-    QTest::newRow("ctrl+c shortcut")
-        << Action([](TestWindow& t) { key(t, Qt::Key_C, Qt::ControlModifier); }) << QString()
+    QTest::newRow("shift+arrow selects")
+        << Action([](TestWindow& t) { key(t, Qt::Key_Left, Qt::ShiftModifier); }) << QString()
         << false << false << false << kept << same;
+    QTest::newRow("ctrl+c over a selection") << Action([](TestWindow& t) {
+        t.window->text_input->selectAll();
+        key(t, Qt::Key_C, Qt::ControlModifier);
+    }) << QString() << false << false << false
+                                             << kept << same;
+    // The keys that change neither the text nor the cursor keep the result for the keyboard
+    // user: a modifier alone starts a chord, the others leave the box or copy the result.
+    const std::vector<std::pair<const char*, Action>> kept_by_keys{
+        {"shift alone", [](TestWindow& t) { key(t, Qt::Key_Shift); }},
+        {"ctrl alone", [](TestWindow& t) { key(t, Qt::Key_Control); }},
+        {"ctrl+c without a selection",
+         [](TestWindow& t) { key(t, Qt::Key_C, Qt::ControlModifier); }},
+        {"ctrl+tab", [](TestWindow& t) { key(t, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"shift+tab", [](TestWindow& t) { key(t, Qt::Key_Backtab, Qt::ShiftModifier); }},
+    };
+    for (const auto& [name, action] : kept_by_keys)
+        QTest::newRow(name) << action << same << false << true << true << kept << same;
+    QTest::newRow("escape") << Action([](TestWindow& t) { key(t, Qt::Key_Escape); }) << QString()
+                            << false << false << true << none << QString();
     QTest::newRow("typed character") << Action([](TestWindow& t) {
         QTest::keyClicks(t.window->text_input, QStringLiteral("*2"));
     }) << QString() << false << false << false

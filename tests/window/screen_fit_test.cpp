@@ -58,9 +58,10 @@ void check_layout(const MainWindow& w) {
             QVERIFY2(!place.intersects(place_in_window(w, all[j])),
                      qPrintable(name_of(all[i]) + QStringLiteral(" / ") + name_of(all[j])));
         const auto* label = qobject_cast<const QLabel*>(all[i]);
-        const bool whole_text = qobject_cast<const QAbstractButton*>(all[i]) ||
-                                (label && !label->wordWrap() &&
-                                 !label->accessibleName().startsWith(QStringLiteral("Contenu")));
+        const bool whole_text =
+            qobject_cast<const QAbstractButton*>(all[i]) ||
+            (label && !label->wordWrap() &&
+             !label->accessibleDescription().startsWith(QStringLiteral("Contenu")));
         if (whole_text) {
             QVERIFY2(all[i]->width() >= all[i]->sizeHint().width(), qPrintable(name_of(all[i])));
             QVERIFY2(all[i]->height() >= all[i]->sizeHint().height(), qPrintable(name_of(all[i])));
@@ -70,7 +71,12 @@ void check_layout(const MainWindow& w) {
 
 void settle(const MainWindow& w) {
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
-    QTest::qWait(30);
+    // The rows that go on over further rows are laid out in several passes, each posting the
+    // next: on a busy machine one short wait may end between two of them.
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(10);
+    }
 }
 
 }  // namespace

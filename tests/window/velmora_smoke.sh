@@ -3,7 +3,8 @@
 # empty directory, waits for its window to appear under its title (read back with
 # xwininfo, from x11-utils), checks that MEMOIRE.TXT was created, then computes a long
 # result from the keyboard (xdotool) and takes a screenshot of the window (import, from
-# imagemagick), where the blue link of the bottom row must still be inside the window.
+# imagemagick), where the blue link of the bottom row must still be inside the window;
+# then turns always-on-top off from the keyboard and evaluates again from the keyboard.
 # Usage: velmora_smoke.sh PATH/TO/velmora SCREENSHOT.png [RUNNER...]
 # RUNNER, such as Wine, starts the program when it is not built for this system.
 set -eu
@@ -54,6 +55,19 @@ start_on_virtual_display() {
             done
             sleep 0.3
             import -window "$window" "$screenshot"
+            # Always-on-top turned off from the keyboard; back into the box with Shift+Tab,
+            # where 2+3 replaces the formula and is evaluated: the window kept the keyboard
+            # through the change.
+            xdotool key --delay 60 ctrl+Tab Tab Tab space
+            sleep 0.5
+            xdotool key --delay 60 shift+Tab shift+Tab shift+Tab ctrl+a
+            xdotool type --delay 30 "2+3"
+            xdotool key ctrl+Return
+            tries=0
+            while [ $tries -lt 100 ] && ! grep -qs "^2+3 = 5" JOURNALISATION.TXT; do
+                sleep 0.05
+                tries=$((tries + 1))
+            done
         fi
         kill $pid 2>/dev/null || true
         wait $pid 2>/dev/null || true
@@ -84,6 +98,10 @@ echo "window \"$title\" appeared; MEMOIRE.TXT created"
 # The evaluation was logged: the keys reached the window and the result was computed.
 grep -q "^10^400 = 1" "$work/JOURNALISATION.TXT" ||
     { echo "10^400 was not evaluated from the keyboard" >&2; exit 1; }
+
+grep -q "^2+3 = 5" "$work/JOURNALISATION.TXT" ||
+    { echo "the keys did not reach the formula box after always-on-top was turned off" >&2; exit 1; }
+echo "after always-on-top was turned off the formula box still had the keyboard"
 
 # The link is the only pure blue drawn in the window; its lowest pixel row must lie inside
 # the window and below its middle.

@@ -64,8 +64,9 @@ inline std::unique_ptr<TestWindow> open_window(
     TestWindow* raw = test.get();
     DesktopLaunchers launchers{
         .run_and_wait =
-            [raw](const QString& program, const QStringList& arguments) {
-                raw->desktop->editor_runs.append(QStringList{program} + arguments);
+            [raw](const EditorCommand& command) {
+                const QStringList& arguments = command.arguments;
+                raw->desktop->editor_runs.append(QStringList{command.program} + arguments);
                 raw->desktop->on_top_during_runs.append(
                     raw->window->root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
                 raw->desktop->enabled_during_runs.append(raw->window->root->isEnabled());
@@ -74,9 +75,9 @@ inline std::unique_ptr<TestWindow> open_window(
                 return raw->desktop->editor_starts;
             },
         .open_url =
-            [raw](const QUrl& address) {
+            [raw](const QUrl& address, const std::function<void(bool)>& report) {
                 raw->desktop->opened.append(address);
-                return raw->desktop->browser_opens;
+                report(raw->desktop->browser_opens);
             },
     };
     test->window = start_main_window(test->dir(), launchers);
