@@ -30,8 +30,8 @@ Expected<void> open_locked_log(QFile& file, QIODevice::OpenMode mode) {
 // Appends the record in one unbuffered write after cutting a torn record away. A write cut
 // short (full disk, file size limit) is cut away again, so nothing half stays. A last line
 // the user saved without a line break is kept and ended, so the record starts a line. The
-// record is not forced to the disk: a power cut may lose the last records, never leave a
-// torn one, since the note beside the log tells the next program what to cut.
+// record is not forced to the disk, which would cost more than all the rest: a power cut
+// may lose the last records, and at worst leave the last one torn on a line of its own.
 Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened)

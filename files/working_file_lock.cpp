@@ -76,7 +76,7 @@ bool lock_open_file(QFile& file) {
         if (try_lock_file(file) != LockTry::held_elsewhere) return true;
         if (deadline.hasExpired()) return false;
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, longest_pause);
+        pause = std::min<std::chrono::milliseconds>(pause * 2, longest_pause);
     }
 }
 
