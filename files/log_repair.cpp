@@ -68,7 +68,8 @@ bool open_append_note(const QFile& log, QFile& note) {
     const QString path = append_note_path(log.fileName());
     note.setFileName(path);
     constexpr QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-    if (note.open(mode | QIODevice::ExistingOnly)) return true;
+    // A pipe named like the note would block its reading: it is no note.
+    if (note.open(mode | QIODevice::ExistingOnly)) return !note.isSequential();
     // Every use of the note holds the log's lock, so it may be replaced here.
     QFile::remove(path);
     if (!note.open(mode | QIODevice::NewOnly)) return false;

@@ -1,6 +1,7 @@
 #include "files/working_file_lock.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -54,8 +55,9 @@ LockTry try_lock_file(QFile& file) {
 // or makes it readable by every user whatever this program's file mode mask.
 bool open_lock_file(QFile& lock_file) {
     for (int tries = 0; tries < 2; ++tries) {
+        // Opening a pipe for reading only would wait for a writer: such a lock file is none.
         if (lock_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
-            lock_file.open(QIODevice::ReadOnly))
+            (QFileInfo(lock_file.fileName()).isFile() && lock_file.open(QIODevice::ReadOnly)))
             return true;
         if (lock_file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
             lock_file.setPermissions(lock_file.permissions() | QFileDevice::ReadGroup |
