@@ -43,7 +43,7 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     const qint64 former_size = file.size();
     if (!ends_with_line_break(file, former_size)) bytes.prepend(platform_line_break().toLatin1());
     // Placed after the lock is held: records of others may have come since the opening.
-    if (!file.seek(former_size)) return log_failure();
+    if (file.pos() != former_size && !file.seek(former_size)) return log_failure();
     const bool noted = noting && note_append(note, former_size, bytes);
     const bool written = file.write(bytes) == bytes.size();
     if (!written) file.resize(former_size);
