@@ -29,8 +29,8 @@ using test_support::UnixUser;
 
 class FilesPosix : public WorkingDirectory {};
 
-// Whole records of 8 bytes, 4096 in all: room enough under the limits below for the lock
-// file, so the record itself is cut short.
+// Whole records of 8 bytes, 4096 in all: room enough under the limits below for the note
+// beside the log, so the record itself is cut short.
 QByteArray whole_records() {
     return QByteArray("2+3 = 5\n").repeated(512);
 }
