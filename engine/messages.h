@@ -116,6 +116,16 @@ inline QString file_too_large(QStringView file, qint64 megabytes) {
 inline QString cannot_write_file(QStringView file) {
     return QStringLiteral("impossible d'écrire le fichier ").append(file);
 }
+inline QString would_be_too_large(QStringView file, qint64 megabytes) {
+    return QStringLiteral("le fichier %1 dépasserait %2 Mo : rien n'est enregistré")
+        .arg(file)
+        .arg(megabytes);
+}
+inline QString cannot_keep_access(QStringView file) {
+    return QStringLiteral(
+               "impossible d'enregistrer le fichier %1 en gardant son groupe et ses droits")
+        .arg(file);
+}
 inline QString no_memory_slot(int slot) {
     return QStringLiteral("la mémoire %1 n'existe pas (mémoires 1 à 5)").arg(slot);
 }

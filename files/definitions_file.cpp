@@ -251,6 +251,8 @@ Expected<void> write_template_when_missing(const QDir& directory) {
 }  // namespace
 
 Expected<void> write_definitions_template(const QDir& directory) {
+    // An existing file needs no lock, and its folder no lock file.
+    if (QFileInfo::exists(directory.filePath(definitions_file_name))) return {};
     // Locked, so that two windows opening the editor at once write the template once and
     // never over a file the other one has just created.
     return while_locked(

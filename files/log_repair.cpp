@@ -2,10 +2,15 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora {
 namespace {
+
+// The most of a record's bytes a note keeps: whole for every record of a formula typed by
+// hand, while a note for a record of megabytes stays small.
+constexpr qint64 noted_bytes = 64 * 1024;
 
 QString append_note_path(const QString& log_path) {
     return log_path + QStringLiteral(".append");
@@ -18,62 +23,87 @@ bool is_line_break(char byte) {
 struct AppendNote {
     qint64 start = 0;
     qint64 length = 0;
+    QByteArray beginning;  // the record's first bytes, at most noted_bytes
 };
 
-// The note's text is "start length\n", both in decimal.
-std::optional<AppendNote> read_append_note(const QString& note_path) {
-    QFile note(note_path);
-    if (!note.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> fields = note.read(64).trimmed().split(' ');
+// The note's text, read from its start; nullopt when it is empty, as it is between appends.
+std::optional<QByteArray> read_note(QFile& note) {
+    QByteArray text = note.read(noted_bytes + 64);
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+// The note's text is "start length\n", both in decimal, followed by the record's beginning.
+std::optional<AppendNote> parse_append_note(const QByteArray& text) {
+    const qsizetype header_end = text.indexOf('\n');
+    if (header_end < 0) return std::nullopt;
+    const QList<QByteArray> fields = text.first(header_end).split(' ');
     if (fields.size() != 2) return std::nullopt;
     bool start_ok = false;
     bool length_ok = false;
-    const AppendNote read{fields[0].toLongLong(&start_ok), fields[1].toLongLong(&length_ok)};
-    if (!start_ok || !length_ok || read.start < 0 || read.length < 0) return std::nullopt;
+    AppendNote read{fields[0].toLongLong(&start_ok), fields[1].toLongLong(&length_ok),
+                    text.sliced(header_end + 1)};
+    if (!start_ok || !length_ok || read.start < 0 || read.length <= 0 ||
+        read.beginning.size() != std::min(read.length, noted_bytes))
+        return std::nullopt;
     return read;
+}
+
+// Whether the log ends inside the noted record with that record's first bytes: all of them
+// up to the end when the note holds them, else as many as it holds.
+bool ends_inside_the_noted_record(QFile& log, const AppendNote& note) {
+    const qint64 size = log.size();
+    if (size <= note.start || size >= note.start + note.length) return false;
+    const qint64 compared = std::min(size - note.start, qint64(note.beginning.size()));
+    return log.seek(note.start) && log.read(compared) == note.beginning.first(compared);
 }
 
 }  // namespace
 
 bool may_end_with_torn_record(const QString& log_path) {
-    return QFileInfo::exists(append_note_path(log_path));
+    return QFileInfo(append_note_path(log_path)).size() > 0;
 }
 
-// When the log ends inside the noted record, it is cut back to the record's start. A log
-// that ends at or past the record's end holds it whole, and is kept.
-bool cut_torn_record(QFile& log) {
-    const QString note_path = append_note_path(log.fileName());
-    if (!QFileInfo::exists(note_path)) return true;
-    if (const std::optional<AppendNote> note = read_append_note(note_path)) {
-        const qint64 size = log.size();
-        if (note->start < size && size < note->start + note->length && !log.resize(note->start))
-            return false;
-    }
-    return QFile::remove(note_path);
+bool open_append_note(const QFile& log, QFile& note) {
+    const QString path = append_note_path(log.fileName());
+    note.setFileName(path);
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+    // A pipe named like the note would block its reading: it is no note.
+    if (note.open(mode | QIODevice::ExistingOnly)) return !note.isSequential();
+    // Every use of the note holds the log's lock, so it may be replaced here.
+    QFile::remove(path);
+    if (!note.open(mode | QIODevice::NewOnly)) return false;
+    note.setPermissions(log.permissions());
+    return true;
 }
 
-bool ends_with_line_break(QFile& log) {
-    const qint64 size = log.size();
+bool cut_torn_record(QFile& log, QFile& note) {
+    const std::optional<QByteArray> text = read_note(note);
+    if (!text) return true;
+    if (const std::optional<AppendNote> noted = parse_append_note(*text);
+        noted && ends_inside_the_noted_record(log, *noted) && !log.resize(noted->start))
+        return false;
+    forget_append(note);
+    return true;
+}
+
+bool ends_with_line_break(QFile& log, qint64 size) {
     if (size == 0) return true;
-    QFile reader(log.fileName());
     char last = 0;
-    return reader.open(QIODevice::ReadOnly) && reader.seek(size - 1) && reader.getChar(&last) &&
-           is_line_break(last);
+    return log.seek(size - 1) && log.getChar(&last) && is_line_break(last);
 }
 
-bool note_append(const QString& log_path, qint64 start, const QByteArray& record) {
-    QFile note(append_note_path(log_path));
-    const QByteArray text =
-        QByteArray::number(start) + ' ' + QByteArray::number(record.size()) + '\n';
-    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (note.write(text) == text.size() && note.flush()) return true;
-    note.close();
-    note.remove();
+bool note_append(QFile& note, qint64 start, const QByteArray& record) {
+    const QByteArray text = QByteArray::number(start) + ' ' + QByteArray::number(record.size()) +
+                            '\n' + record.first(std::min(qint64(record.size()), noted_bytes));
+    // The note is read from its start, and empty, when an append is noted.
+    if ((note.pos() == 0 || note.seek(0)) && note.write(text) == text.size()) return true;
+    forget_append(note);
     return false;
 }
 
-void forget_append(const QString& log_path) {
-    QFile::remove(append_note_path(log_path));
+void forget_append(QFile& note) {
+    note.resize(0);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "files/text_lines.h"
 
 #include "engine/messages.h"
+#include "files/file_owner.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -30,15 +31,21 @@ std::chrono::milliseconds busy_file_retry_time() {
 
 constexpr std::chrono::milliseconds busy_file_pause{5};
 
-// NoError once `content` replaced the file at `path`, else what failed.
-QFileDevice::FileError replace_file(const QString& path, const QByteArray& content) {
+enum class Replacement { done, refused_for_a_moment, access_not_kept, failed };
+
+// Replaces the file at `path` by `content`, the new file taking the former one's group and
+// mode (and owner where this program may).
+Replacement replace_file(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     // A writable file in a folder that refuses new files is written in place.
     file.setDirectWriteFallback(true);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(content) == content.size() && file.commit())
-        return QFileDevice::NoError;
-    return file.error() == QFileDevice::NoError ? QFileDevice::UnspecifiedError : file.error();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Replacement::failed;
+    if (!give_former_owner_and_mode(file, path)) return Replacement::access_not_kept;
+    if (file.write(content) == content.size() && file.commit()) return Replacement::done;
+    // Only the final renaming over the file is refused for a moment; a file that cannot be
+    // written (a directory, a full disk) fails at once.
+    return file.error() == QFileDevice::RenameError ? Replacement::refused_for_a_moment
+                                                    : Replacement::failed;
 }
 
 }  // namespace
@@ -78,15 +85,24 @@ DecodedText decode_utf8(QByteArrayView bytes) {
 
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind) {
+    // What the reader would refuse is not written: the former file stays readable.
+    if (content.size() > max_working_file_bytes)
+        return fail(kind,
+                    messages::would_be_too_large(name, max_working_file_bytes / (1024 * 1024)));
     const QString path = directory.filePath(name);
     const QDeadlineTimer deadline(busy_file_retry_time());
     for (;;) {
-        const QFileDevice::FileError error = replace_file(path, content);
-        if (error == QFileDevice::NoError) return {};
-        // Only the final renaming over the file is refused for a moment; a file that cannot
-        // be written (a directory, a full disk) fails at once.
-        if (error != QFileDevice::RenameError || deadline.hasExpired())
-            return fail(kind, messages::cannot_write_file(name));
+        switch (replace_file(path, content)) {
+            case Replacement::done:
+                return {};
+            case Replacement::access_not_kept:
+                return fail(kind, messages::cannot_keep_access(name));
+            case Replacement::refused_for_a_moment:
+                if (!deadline.hasExpired()) break;
+                [[fallthrough]];
+            case Replacement::failed:
+                return fail(kind, messages::cannot_write_file(name));
+        }
         std::this_thread::sleep_for(busy_file_pause);
     }
 }

@@ -57,7 +57,9 @@ void for_each_line(Text text, Visit&& visit) {
 // write cut short by a full disk. In a folder where no new file can be made, a writable
 // file is written in place instead, which a killed program or a full disk may then leave
 // cut. On Windows a replacement refused while another program reads the file is tried
-// again for a moment. Failure of `kind` naming the file.
+// again for a moment. Failure of `kind` naming the file. The new file keeps the former
+// one's group and mode, and its owner where this program may; a save that cannot keep them
+// fails. Content longer than max_working_file_bytes, which no reader would take, is refused.
 Expected<void> replace_working_file(const QDir& directory, const QString& name,
                                     const QByteArray& content, FailureKind kind);
 

@@ -1,6 +1,15 @@
 #include "files/working_file_lock.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/file.h>
+#include <cerrno>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -10,48 +19,76 @@ namespace velmora {
 namespace {
 
 // A save or a log record takes milliseconds; a whole 2 MB memory file or a long record on a
-// slow disk well under a second. A holder is waited for this long before the change fails.
+// slow disk well under a second. A live holder is waited for this long before the change
+// fails; a dead one holds nothing.
 constexpr std::chrono::milliseconds lock_wait{5000};
 // Between two tries: short at first, since holders are quick, then longer.
 constexpr std::chrono::milliseconds first_pause{1};
 constexpr std::chrono::milliseconds longest_pause{50};
-// A lock this old is taken over even when its holder may still run (on another computer
-// sharing the folder, or hung): no holder keeps it that long.
-constexpr std::chrono::milliseconds stale_lock_age{30000};
-// Refusals to make the lock file, one after another, that show the folder refuses new files.
-constexpr int folder_refusals = 3;
+
+enum class LockTry { taken, held_elsewhere, not_kept };
+
+// One try, without waiting, at the exclusive lock of the open `file`.
+LockTry try_lock_file(QFile& file) {
+#ifdef Q_OS_WIN
+    // A Windows lock forbids reading and writing the bytes it covers, so it covers one byte
+    // far past any end the file will ever have. The system drops it with the handle.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    OVERLAPPED far_byte{};
+    far_byte.OffsetHigh = 0x40000000;
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_byte))
+        return LockTry::taken;
+    const DWORD error = GetLastError();
+    return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+               ? LockTry::not_kept
+               : LockTry::held_elsewhere;
+#else
+    // flock, unlike fcntl's locks, takes an exclusive lock through a file opened for reading
+    // only, such as another user's lock file. Like them it belongs to the open file, so two
+    // openings in one program exclude each other too.
+    if (flock(file.handle(), LOCK_EX | LOCK_NB) == 0) return LockTry::taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? LockTry::held_elsewhere : LockTry::not_kept;
+#endif
+}
+
+// Opens the existing lock file for writing, or for reading only when it is another user's,
+// or makes it readable by every user whatever this program's file mode mask.
+bool open_lock_file(QFile& lock_file) {
+    for (int tries = 0; tries < 2; ++tries) {
+        // Opening a pipe for reading only would wait for a writer: such a lock file is none.
+        if (lock_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
+            (QFileInfo(lock_file.fileName()).isFile() && lock_file.open(QIODevice::ReadOnly)))
+            return true;
+        if (lock_file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            lock_file.setPermissions(lock_file.permissions() | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther);
+            return true;
+        }
+        // Made by another program between the two attempts: opened on the next round.
+    }
+    return false;
+}
 
 }  // namespace
 
-bool take_working_file_lock(QLockFile& lock) {
-    lock.setStaleLockTime(stale_lock_age);
+bool lock_open_file(QFile& file) {
     const QDeadlineTimer deadline(lock_wait);
-    // QLockFile's own wait starts at a tenth of a second, long beside a save.
     std::chrono::milliseconds pause = first_pause;
-    int refusals = 0;
-    while (!lock.tryLock(0)) {
-        // On Windows a lock file that its holder is removing refuses to be made anew, and
-        // may be gone by the time Qt looks: one refusal can be that race, several in a row
-        // are the folder's.
-        switch (lock.error()) {
-            case QLockFile::LockFailedError:
-                refusals = 0;
-                break;
-            case QLockFile::PermissionError:
-                if (++refusals == folder_refusals) return true;
-                break;
-            default:
-                return false;
-        }
+    for (;;) {
+        if (try_lock_file(file) != LockTry::held_elsewhere) return true;
         if (deadline.hasExpired()) return false;
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, longest_pause);
+        pause = std::min<std::chrono::milliseconds>(pause * 2, longest_pause);
     }
-    return true;
 }
 
 QString working_file_lock_path(const QDir& directory, const QString& name) {
     return directory.filePath(name + QStringLiteral(".lock"));
+}
+
+bool take_working_file_lock(const QDir& directory, const QString& name, QFile& lock_file) {
+    lock_file.setFileName(working_file_lock_path(directory, name));
+    return !open_lock_file(lock_file) || lock_open_file(lock_file);
 }
 
 }  // namespace velmora

@@ -11,7 +11,25 @@ using namespace Qt::StringLiterals;
 namespace velmora {
 namespace {
 
-class LogFile : public WorkingDirectory {};
+class LogFile : public WorkingDirectory {
+  protected:
+    // The note a program killed while appending `record` at `start` leaves beside the log.
+    void note_record(qint64 start, const QByteArray& record) const {
+        QFile log(path(log_file_name));
+        QFile note;
+        ASSERT_TRUE(open_append_note(log, note));
+        ASSERT_TRUE(note_append(note, start, record));
+    }
+
+    // Nothing is left of an append: the folder holds the log and its note, empty.
+    void expect_no_append_left() const {
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{log_file_name, note_name}));
+        EXPECT_EQ(read(note_name), QByteArray());
+    }
+
+    const QString note_name = log_file_name + QStringLiteral(".append");
+};
 
 TEST_F(LogFile, RecordsAreAppendedWithTheTypedFormulaAndADecimalComma) {
     const struct {
@@ -85,8 +103,8 @@ class TornLogFile : public LogFile {
   protected:
     void write_torn_log(const TornLog& row) {
         const QByteArray record = QByteArray(row.written) + "] = 1,5\n";
-        ASSERT_TRUE(note_append(path(log_file_name), qstrlen(row.whole_records), record));
         write(log_file_name, QByteArray(row.whole_records) + row.written);
+        note_record(qstrlen(row.whole_records), record);
     }
 };
 
@@ -96,8 +114,7 @@ TEST_F(TornLogFile, TornRecordIsCutAwayByTheNextAppend) {
         write_torn_log(row);
         ASSERT_TRUE(log_calculation(directory(), u"1.5*2", Number(3.0)).has_value());
         EXPECT_EQ(read(log_file_name), QByteArray(row.whole_records) + as_written("1.5*2 = 3,0\n"));
-        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{log_file_name});
+        expect_no_append_left();
     }
 }
 
@@ -121,7 +138,7 @@ TEST_F(TornLogFile, StartUpCutsATornRecordAndCreatesNoLog) {
     ASSERT_TRUE(QFile::remove(path(log_file_name)));
     ASSERT_TRUE(heal_log(directory()).has_value());
     EXPECT_FALSE(QFileInfo::exists(path(log_file_name)));
-    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden), QStringList{note_name});
 }
 
 // A record the killed program had written whole stays, and so does a log whose last line
@@ -141,12 +158,39 @@ TEST_F(LogFile, WholeLinesAreNeverCut) {
         SCOPED_TRACE(row.name);
         write(log_file_name, row.log);
         if (row.noted) {
-            ASSERT_TRUE(note_append(path(log_file_name), 8, "1/4 = 0,25\n"));
+            note_record(8, "1/4 = 0,25\n");
         }
         ASSERT_TRUE(heal_log(directory()).has_value());
         EXPECT_EQ(read(log_file_name), QByteArray(row.log));
         ASSERT_TRUE(log_calculation(directory(), u"2^3", Number(mpz_class(8))).has_value());
         EXPECT_EQ(read(log_file_name), row.log + as_written(row.appended));
+    }
+}
+
+// A killed program left the note of its record, then the user changed the log in the
+// editor: the bytes at the noted start are no longer that record's beginning followed by
+// nothing, and everything in the log is kept.
+TEST_F(LogFile, LinesTheUserWroteAfterAStaleNoteAreKept) {
+    const QByteArray record = "Calcul_TTC[" + QByteArray(100, '1') + ";TxTVA_TN] = 1,2\n";
+    const QByteArray long_record = QByteArray(3000, '1') + " = 1\n";
+    const struct {
+        const char* name;
+        QByteArray record;  // noted at the end of "2+3 = 5\n"
+        QByteArray log;     // as the user saved it
+    } cases[] = {
+        {"two lines appended behind the torn record", record,
+         "2+3 = 5\n" + record.first(40) + "\nnote 1\nnote 2\n"},
+        {"torn record replaced by a line", "1/4 = 0,25\n", "2+3 = 5\ntotal\n"},
+        {"lines appended behind half a long record", long_record,
+         "2+3 = 5\n" + long_record.first(1500) + "\nnote\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(log_file_name, row.log);
+        note_record(8, row.record);
+        ASSERT_TRUE(log_calculation(directory(), u"2^3", Number(mpz_class(8))).has_value());
+        EXPECT_EQ(read(log_file_name), row.log + as_written("2^3 = 8\n"));
+        expect_no_append_left();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/memory_file.h"
 
 #include "engine/messages.h"
+#include "files/text_lines.h"
 #include "working_directory.h"
 
 #include <QFileInfo>
@@ -120,6 +121,25 @@ TEST_F(MemoryFile, SaveFailsAndChangesNothingWhenTheFileIsUnusable) {
     EXPECT_EQ(blocked.error().kind, FailureKind::memory);
     EXPECT_TRUE(QFileInfo(path(memory_file_name)).isDir());
     EXPECT_TRUE(QDir(path(memory_file_name)).isEmpty());
+}
+
+// A save that would make the file longer than any reading accepts is refused, so that the
+// evaluations that follow can still read it.
+TEST_F(MemoryFile, SaveBeyondTheReadableSizeIsRefused) {
+    // Room left for the six line ends to become CR LF on Windows.
+    const QByteArray head = "1\n2\n\n\n\n";
+    const QByteArray full =
+        head + QByteArray(max_working_file_bytes - head.size() - 1 - 6, '7') + "\n";
+    write(memory_file_name, full);
+    auto refused = save_to_memory(directory(), 1, Number(1.0 / 3.0));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, FailureKind::memory);
+    EXPECT_EQ(
+        refused.error().message,
+        messages::would_be_too_large(memory_file_name, max_working_file_bytes / (1024 * 1024)));
+    EXPECT_EQ(read(memory_file_name), full);
+    // A value as short as the former one stays within.
+    EXPECT_TRUE(save_to_memory(directory(), 1, Number(mpz_class(9))).has_value());
 }
 
 TEST_F(MemoryFile, RecallReadsTheFileAsItIsNow) {

@@ -5,8 +5,8 @@
 #include "files/memory_file.h"
 #include "working_directory.h"
 
-#include <QDateTime>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <chrono>
 #include <functional>
@@ -15,70 +15,116 @@
 namespace velmora {
 namespace {
 
-class WorkingFileLock : public WorkingDirectory {};
+class WorkingFileLock : public WorkingDirectory {
+  protected:
+    // The files as a change finds them: a memory file, a log, no definitions file yet.
+    void prepare_files() const {
+        write(memory_file_name, "1\n2\n");
+        write(log_file_name, "1/4 = 0,25\n");
+        QFile::remove(path(definitions_file_name));
+    }
+};
 
 // Each change of a working file that another program in the folder could make at the same
-// time, with the file it guards.
+// time, with the file it changes and the file whose lock guards it.
 struct LockedChange {
     const char* name;
     QString file;
+    QString locked;
     std::function<bool(const QDir&)> change;
 };
 
 const LockedChange locked_changes[] = {
-    {"save M2", memory_file_name,
+    {"save M2", memory_file_name, memory_file_name + QStringLiteral(".lock"),
      [](const QDir& folder) { return save_to_memory(folder, 2, Number(120.0)).has_value(); }},
-    {"RAZ M", memory_file_name,
+    {"RAZ M", memory_file_name, memory_file_name + QStringLiteral(".lock"),
      [](const QDir& folder) { return clear_memory(folder).has_value(); }},
-    {"template", definitions_file_name,
+    {"template", definitions_file_name, definitions_file_name + QStringLiteral(".lock"),
      [](const QDir& folder) { return write_definitions_template(folder).has_value(); }},
-    {"log", log_file_name,
+    {"log", log_file_name, log_file_name,
      [](const QDir& folder) {
          return log_calculation(folder, u"2+3", Number(mpz_class(5))).has_value();
      }},
-    {"clear log", log_file_name, [](const QDir& folder) { return clear_log(folder).has_value(); }},
+    {"clear log", log_file_name, log_file_name,
+     [](const QDir& folder) { return clear_log(folder).has_value(); }},
 };
 
-// The lock held by another program makes the change wait, and the change goes through once
-// the lock is released.
-TEST_F(WorkingFileLock, ChangeWaitsForTheProgramHoldingTheLock) {
+// The change of `row` run on another thread while the lock is held, checked to wait: the
+// file is unchanged a while later. `release` ends the holding; the change then goes through.
+void expect_change_waits_until_released(const LockedChange& row, const QDir& folder,
+                                        const std::function<void()>& release) {
+    QFile file(folder.filePath(row.file));
+    const auto bytes = [&] {
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("-");
+    };
+    const QByteArray before = bytes();
+    file.close();
+    bool changed = false;
+    std::thread other([&] { changed = row.change(folder); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(bytes(), before);
+    file.close();
+    release();
+    other.join();
+    EXPECT_TRUE(changed);
+    EXPECT_NE(bytes(), before);
+}
+
+TEST_F(WorkingFileLock, ChangeWaitsForAnotherOpeningHoldingTheLock) {
     for (const LockedChange& row : locked_changes) {
         SCOPED_TRACE(row.name);
-        write(memory_file_name, "1\n2\n");
-        write(log_file_name, "1/4 = 0,25\n");
-        QFile::remove(path(definitions_file_name));
-        const std::optional<QByteArray> before = read(row.file);
-
-        QLockFile held(working_file_lock_path(directory(), row.file));
-        ASSERT_TRUE(held.tryLock(0));
-        bool changed = false;
-        std::thread other([&] { changed = row.change(directory()); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(read(row.file), before);
-        held.unlock();
-        other.join();
-        EXPECT_TRUE(changed);
-        EXPECT_NE(read(row.file), before);
+        prepare_files();
+        QFile held(path(row.locked));
+        ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lock_open_file(held));
+        expect_change_waits_until_released(row, directory(), [&] { held.close(); });
     }
 }
 
-// A lock file that a program killed during a change left behind blocks nothing for long:
-// it is taken over once old, and removed after the change.
-TEST_F(WorkingFileLock, LockLeftBehindIsTakenOver) {
+// Another program holds the lock, then is killed: the system drops its lock with it, and
+// the waiting change goes through.
+TEST_F(WorkingFileLock, LockOfAKilledProgramIsReleased) {
     for (const LockedChange& row : locked_changes) {
         SCOPED_TRACE(row.name);
-        write(memory_file_name, "1\n2\n");
-        const QString lock_path = working_file_lock_path(directory(), row.file);
-        {
-            QFile left(lock_path);
-            ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-            left.write("99999999\nvelmora\nelsewhere\n");
-            ASSERT_TRUE(left.flush());
-            ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
-                                         QFileDevice::FileModificationTime));
+        prepare_files();
+        QProcess holder;
+        holder.setWorkingDirectory(temporary.path());
+        // Made absolute here: under Wine the build's path has no drive letter yet.
+        holder.start(QFileInfo(QStringLiteral(VELMORA_LOCK_HOLDER_PATH)).absoluteFilePath(),
+                     {row.file});
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
+        ASSERT_EQ(holder.readLine().trimmed(), "held");
+        expect_change_waits_until_released(row, directory(), [&] {
+            holder.kill();
+            EXPECT_TRUE(holder.waitForFinished(30000));
+        });
+    }
+}
+
+// Lock files as killed programs, power cuts or other users leave them block nothing: what
+// they hold and their mode do not matter. They stay in the folder.
+TEST_F(WorkingFileLock, LockFileLeftBehindBlocksNothing) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        QFileDevice::Permissions permissions;
+    } left_files[] = {
+        {"empty, as a power cut leaves it", "", QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        {"torn", "4242\nvelm", QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        {"read-only", "4242\nvelmora\n", QFileDevice::ReadOwner | QFileDevice::ReadOther},
+    };
+    for (const auto& left : left_files) {
+        for (const LockedChange& row : locked_changes) {
+            if (row.locked == row.file) continue;
+            SCOPED_TRACE(std::string(left.name) + ", " + row.name);
+            prepare_files();
+            write(row.locked, left.content);
+            ASSERT_TRUE(QFile::setPermissions(path(row.locked), left.permissions));
+            EXPECT_TRUE(row.change(directory()));
+            EXPECT_EQ(read(row.locked), left.content);
+            QFile::setPermissions(path(row.locked),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
-        EXPECT_TRUE(row.change(directory()));
-        EXPECT_FALSE(QFileInfo::exists(lock_path));
     }
 }
 

@@ -6,7 +6,9 @@
 #include "files/memory_file.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,14 +19,18 @@ using namespace Qt::StringLiterals;
 namespace velmora {
 namespace {
 
+using test_support::exited_with_success;
 using test_support::FileSizeLimit;
 using test_support::limit_child_file_size;
+using test_support::may_act_as_other_users;
 using test_support::ReadOnlyFolder;
+using test_support::run_as_user;
+using test_support::UnixUser;
 
 class FilesPosix : public WorkingDirectory {};
 
-// Whole records of 8 bytes, 4096 in all: room enough under the limits below for the lock
-// file, so the record itself is cut short.
+// Whole records of 8 bytes, 4096 in all: room enough under the limits below for the note
+// beside the log, so the record itself is cut short.
 QByteArray whole_records() {
     return QByteArray("2+3 = 5\n").repeated(512);
 }
@@ -94,8 +100,10 @@ TEST_F(FilesPosix, RecordOfAProgramKilledWhileAppendingIsCutAwayPosix) {
             ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
             EXPECT_EQ(read(log_file_name), whole_records() + "2+3 = 5\n");
         }
+        const QString note_name = log_file_name + QStringLiteral(".append");
         EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{log_file_name});
+                  (QStringList{log_file_name, note_name}));
+        EXPECT_EQ(read(note_name), QByteArray());
     }
 }
 
@@ -126,7 +134,8 @@ TEST_F(FilesPosix, MemoryWritesCutShortByTheFileSizeLimitLeaveTheFormerFilePosix
             EXPECT_FALSE(row.change(directory()));
         }
         EXPECT_EQ(read(memory_file_name), row.before);
-        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList{memory_file_name});
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files),
+                  (QStringList{memory_file_name, memory_file_name + QStringLiteral(".lock")}));
     }
 }
 
@@ -163,6 +172,109 @@ TEST_F(FilesPosix, ReadOnlyFolderWithWritableFilesStillSavesPosix) {
         EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files),
                   (QStringList{log_file_name, memory_file_name}));
     }
+}
+
+// Users of a folder shared by a group.
+constexpr gid_t shared_group = 60010;
+const UnixUser owner{60001, 60001, {shared_group}};
+const UnixUser member{60002, 60002, {shared_group}};
+const UnixUser stranger{60003, 60003, {}};
+
+void set_owner_and_mode(const QString& path, uid_t user, gid_t group, mode_t mode) {
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), user, group), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+struct stat status_of(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+    return status;
+}
+
+// In a folder open to every user, one user's program is killed in the middle of a change,
+// holding the lock; the lock file or the log note it leaves are its own, readable by others
+// only. Another member of the group then changes the file at once.
+TEST_F(FilesPosix, LockOfAnotherUsersKilledProgramBlocksNothingPosix) {
+    if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as two users";
+    const QString long_formula = QString(3000, u'1') + u"+1-1"_s;
+    const struct {
+        const char* name;
+        std::function<void(const QDir&)> killed_change;
+        std::function<bool(const QDir&)> change;
+        QString file;
+        QByteArray after;
+    } cases[] = {
+        {"save M2",
+         [](const QDir& folder) {
+             limit_child_file_size(4);
+             static_cast<void>(save_to_memory(folder, 1, Number(0.125)));
+         },
+         [](const QDir& folder) { return save_to_memory(folder, 2, Number(120.0)).has_value(); },
+         memory_file_name, "1\n120.0\n\n\n\n"},
+        {"log",
+         [&](const QDir& folder) {
+             limit_child_file_size(4096 + 1000);
+             static_cast<void>(log_calculation(folder, long_formula, Number(mpz_class(2))));
+         },
+         [](const QDir& folder) {
+             return log_calculation(folder, u"2+3", Number(mpz_class(5))).has_value();
+         },
+         log_file_name, whole_records() + "2+3 = 5\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QTemporaryDir shared;
+        const QDir folder(shared.path());
+        set_owner_and_mode(shared.path(), 0, 0, 0777);
+        for (const auto& [name, bytes] : {std::pair{memory_file_name, QByteArray("1\n2\n")},
+                                          std::pair{log_file_name, whole_records()}}) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            set_owner_and_mode(file.fileName(), owner.id, shared_group, 0666);
+        }
+        const int killed = run_as_user(owner, [&] {
+            row.killed_change(folder);
+            return true;
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << killed;
+        EXPECT_TRUE(exited_with_success(run_as_user(member, [&] { return row.change(folder); })));
+        QFile changed(folder.filePath(row.file));
+        ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(changed.readAll(), row.after);
+    }
+}
+
+// A member of the folder's group saves the memory file of another member: the new file
+// keeps the group and the mode, so its owner goes on reading and saving it. A user who
+// could write the file but cannot give it its group is refused, and the file stays.
+TEST_F(FilesPosix, SaveKeepsTheGroupAndModeOfTheMemoryFilePosix) {
+    if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as several users";
+    const QString memory_path = path(memory_file_name);
+    set_owner_and_mode(temporary.path(), 0, shared_group, 0770);
+    write(memory_file_name, "1\n2\n");
+    set_owner_and_mode(memory_path, owner.id, shared_group, 0660);
+
+    const auto save = [&](int slot, double value) {
+        return save_to_memory(directory(), slot, Number(value)).has_value();
+    };
+    ASSERT_TRUE(exited_with_success(run_as_user(member, [&] { return save(2, 120.0); })));
+    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
+    EXPECT_EQ(status_of(memory_path).st_mode & 07777, 0660u);
+    EXPECT_TRUE(exited_with_success(run_as_user(
+        owner, [&] { return recall_from_memory(directory(), 2) == u"120.0"_s && save(3, 0.5); })));
+    EXPECT_EQ(read(memory_file_name), "1\n120.0\n0.5\n\n\n");
+
+    set_owner_and_mode(temporary.path(), 0, 0, 0777);
+    set_owner_and_mode(memory_path, owner.id, shared_group, 0666);
+    EXPECT_TRUE(exited_with_success(run_as_user(stranger, [&] {
+        const auto refused = save_to_memory(directory(), 1, Number(7.0));
+        return !refused &&
+               refused.error().message == messages::cannot_keep_access(memory_file_name);
+    })));
+    EXPECT_EQ(read(memory_file_name), "1\n120.0\n0.5\n\n\n");
+    EXPECT_EQ(status_of(memory_path).st_uid, owner.id);
+    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
 }
 
 }  // namespace

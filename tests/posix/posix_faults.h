@@ -1,7 +1,8 @@
 #pragma once
 
-// Faults that only POSIX systems let a test stage: a file size limit and a folder that
-// refuses new files to its own user. Every test using them is named ...Posix.
+// Faults that only POSIX systems let a test stage: a file size limit, a folder that refuses
+// new files to its own user, and several users sharing a folder. Every test using them is
+// named ...Posix.
 
 #include <QByteArray>
 #include <QDir>
@@ -9,10 +10,14 @@
 #include <QFile>
 #include <QString>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
+#include <vector>
 
 namespace velmora::test_support {
 
@@ -82,5 +87,36 @@ class ReadOnlyFolder {
     QString folder;
     bool as_nobody = false;
 };
+
+// A user of the system, by number: no account is needed to act as one.
+struct UnixUser {
+    uid_t id;
+    gid_t group;                     // primary group
+    std::vector<gid_t> more_groups;  // supplementary groups
+};
+
+// Whether this process may act as other users (only root may).
+inline bool may_act_as_other_users() {
+    return geteuid() == 0;
+}
+
+// Runs `action` in a child process acting as `user`, and returns the child's wait status:
+// WIFEXITED with status 0 when `action` returned true, 1 when false.
+inline int run_as_user(const UnixUser& user, const std::function<bool()>& action) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool became = setgroups(user.more_groups.size(), user.more_groups.data()) == 0 &&
+                            setresgid(user.group, user.group, user.group) == 0 &&
+                            setresuid(user.id, user.id, user.id) == 0;
+        _exit(became && action() ? 0 : 1);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+inline bool exited_with_success(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace velmora::test_support

@@ -29,7 +29,8 @@ void write_file(const QString& directory, const QString& name, const QByteArray&
 
 // Past the file size limit a write fails as on a full disk: the program goes on, says so
 // in French, and leaves no half record and no half memory file. The files are long enough
-// for the lock file to fit under the limit, so the record or the memory file is cut short.
+// for the note beside the log to fit under the limit, so the record or the memory file is
+// cut short.
 TEST(VelmoraEvalPosix, FileSizeLimitFailsLikeAFullDiskPosix) {
     const QByteArray log_before = QByteArray("2+3 = 5\n").repeated(512);
     const QByteArray memory_before = "1\n2\n\n\n\n" + QByteArray(4100, '7') + "\n";
