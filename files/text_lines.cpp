@@ -75,8 +75,8 @@ std::optional<QByteArray> read_by_status_size(qint64 size, ReadSome&& read_some)
 // Reads the file at `path` with as few system calls as the platform allows. On POSIX
 // systems: one open (which a pipe cannot hold up), one status query, one read, one close;
 // a name that leads nowhere (a dangling or looping link) is told apart from a missing file
-// by a further query made only then. On Windows, where a file being replaced is opened
-// again for a moment, through Qt, its pipes refused before opening.
+// by a further query, made only then. On Windows through Qt, by a status query of the name
+// first, so that a pipe is refused before it is opened.
 FileRead read_file_once(const QString& path) {
 #ifdef Q_OS_WIN
     const QFileInfo info(path);
