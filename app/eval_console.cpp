@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include <iostream>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -31,14 +30,55 @@ void write_text(std::FILE* stream, QByteArrayView utf8) {
 
 namespace {
 
+// A line taken unit by unit: kept while it holds at most `max_length` characters and one
+// more (a CR before the line end), then only counted, so that it never holds more.
+template <typename Text>
+struct BoundedLine {
+    long long max_length;
+    Text text = {};
+    long long characters = 0;  // UTF-16 code units of the whole line
+
+    void add(typename Text::value_type unit, long long units) {
+        characters += units;
+        if (characters <= max_length + 1)
+            text.push_back(unit);
+        else if (!text.empty())
+            Text().swap(text);  // its memory given back at once
+    }
+
+    // After the line end: drops a CR ending the line and tells whether the line was kept.
+    LineRead finish() {
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+            --characters;
+        }
+        return characters <= max_length ? LineRead::line : LineRead::too_long;
+    }
+};
+
+// The UTF-16 code units that the bytes of a UTF-8 line add, byte by byte: one for a
+// character, two for one beyond U+FFFF, one for a stray continuation byte.
+struct Utf8Units {
+    int awaited = 0;  // continuation bytes still awaited
+
+    long long of(unsigned char byte) {
+        if (byte >= 0x80 && byte < 0xC0 && awaited > 0) {
+            --awaited;
+            return 0;
+        }
+        awaited = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        return byte >= 0xF0 ? 2 : 1;
+    }
+};
+
 #ifdef Q_OS_WIN
 // A line typed at a Windows console; nullopt when standard input is not a console. Ctrl+Z
 // alone on a line ends the input, as for the C library.
-std::optional<bool> read_console_line(std::string& line) {
+std::optional<LineRead> read_console_line(std::string& line, long long max_length) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return std::nullopt;
-    std::wstring wide;
+    BoundedLine<std::wstring> wide{max_length};
     wchar_t unit = 0;
     DWORD count = 0;
     bool line_ended = false;
@@ -47,26 +87,33 @@ std::optional<bool> read_console_line(std::string& line) {
             line_ended = true;
             break;
         }
-        wide.push_back(unit);
+        wide.add(unit, 1);
     }
-    if (wide.ends_with(L'\r')) wide.pop_back();
-    if (wide == L"\x1a" || (!line_ended && wide.empty())) return false;
-    line = QString::fromStdWString(wide).toStdString();
-    return true;
+    const LineRead read = wide.finish();
+    if (wide.text == L"\x1a" || (!line_ended && wide.characters == 0)) return LineRead::ended;
+    line =
+        read == LineRead::line ? QString::fromStdWString(wide.text).toStdString() : std::string();
+    return read;
 }
 #else
-std::optional<bool> read_console_line(std::string&) {
+std::optional<LineRead> read_console_line(std::string&, long long) {
     return std::nullopt;
 }
 #endif
 
 }  // namespace
 
-bool read_line(std::string& line) {
-    if (const std::optional<bool> read = read_console_line(line)) return *read;
-    if (!std::getline(std::cin, line)) return false;
-    if (line.ends_with('\r')) line.pop_back();
-    return true;
+LineRead read_line(std::string& line, long long max_length) {
+    if (const std::optional<LineRead> read = read_console_line(line, max_length)) return *read;
+    int byte = std::getc(stdin);
+    if (byte == EOF) return LineRead::ended;
+    BoundedLine<std::string> bytes{max_length};
+    Utf8Units units;
+    for (; byte != EOF && byte != '\n'; byte = std::getc(stdin))
+        bytes.add(static_cast<char>(byte), units.of(static_cast<unsigned char>(byte)));
+    const LineRead read = bytes.finish();
+    line = read == LineRead::line ? std::move(bytes.text) : std::string();
+    return read;
 }
 
 QString argument_text(int argc, char** argv, int index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/budget.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -12,10 +14,24 @@ namespace velmora {
 // console as wide characters, so that accents show whatever the console's code page.
 void write_text(std::FILE* stream, QByteArrayView utf8);
 
-// Reads the next line of standard input into `line` as UTF-8, without its line end; false at
-// the end of the input. A pipe or a file is read as UTF-8 as it is; a Windows console is read
-// as wide characters, so that accents typed there arrive whatever the console's code page.
-bool read_line(std::string& line);
+// The longest --json request line read, in characters: the longest formula and room for
+// the rest of a request (its names, flags and blanks). A formula written with many escapes
+// may make a request longer still.
+inline constexpr long long max_json_request_length = max_formula_length + 1024;
+
+// What reading a line of standard input gave.
+enum class LineRead {
+    line,      // the line, without its line end
+    too_long,  // a line longer than the bound, read to its end but not kept
+    ended,     // the end of the input, no line
+};
+
+// Reads the next line of standard input into `line` as UTF-8. A line of more than
+// `max_length` characters (UTF-16 code units, as it becomes text) is read to its end
+// without being kept, so that no line can exhaust memory: `line` is then empty. A pipe or
+// a file is read as UTF-8 as it is; a Windows console is read as wide characters, so that
+// accents typed there arrive whatever the console's code page.
+LineRead read_line(std::string& line, long long max_length);
 
 // The command-line argument `index` as text. On Windows it is read from the wide command
 // line, so a character outside the ANSI code page survives.

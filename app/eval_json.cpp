@@ -47,6 +47,25 @@ std::optional<bool> read_flag(const QJsonObject& request, const QString& name) {
     return value.toBool();
 }
 
+// The response to a request that was evaluated: the outcome and the engine state after it.
+QJsonObject response_of(const EvaluationOutcome& outcome, const EngineState& state) {
+    return QJsonObject{
+        {QStringLiteral("line"), outcome.result_line},
+        {QStringLiteral("colour"),
+         outcome.colour == Colour::black ? QStringLiteral("black") : QStringLiteral("red")},
+        {QStringLiteral("copy"), button_change_json(outcome.copy_button)},
+        {QStringLiteral("memo"), button_change_json(outcome.memo_buttons)},
+        {QStringLiteral("marks"), marks_json(outcome.marks)},
+        {QStringLiteral("insert_refresh"), outcome.refresh_insert_button},
+        {QStringLiteral("result_stored"), number_json(state.result_stored)},
+        {QStringLiteral("last_valid_result"), number_json(state.last_valid_result)},
+        {QStringLiteral("kind"),
+         outcome.failure_kind
+             ? QJsonValue(QString::fromLatin1(failure_kind_name(*outcome.failure_kind)))
+             : QJsonValue::Null},
+    };
+}
+
 }  // namespace
 
 QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_line) {
@@ -71,22 +90,11 @@ QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_
 
     const EvaluationOutcome outcome = evaluate_expression(
         request.value(QStringLiteral("formula")).toString(), options, session.state, session.files);
+    return response_of(outcome, session.state);
+}
 
-    return QJsonObject{
-        {QStringLiteral("line"), outcome.result_line},
-        {QStringLiteral("colour"),
-         outcome.colour == Colour::black ? QStringLiteral("black") : QStringLiteral("red")},
-        {QStringLiteral("copy"), button_change_json(outcome.copy_button)},
-        {QStringLiteral("memo"), button_change_json(outcome.memo_buttons)},
-        {QStringLiteral("marks"), marks_json(outcome.marks)},
-        {QStringLiteral("insert_refresh"), outcome.refresh_insert_button},
-        {QStringLiteral("result_stored"), number_json(session.state.result_stored)},
-        {QStringLiteral("last_valid_result"), number_json(session.state.last_valid_result)},
-        {QStringLiteral("kind"),
-         outcome.failure_kind
-             ? QJsonValue(QString::fromLatin1(failure_kind_name(*outcome.failure_kind)))
-             : QJsonValue::Null},
-    };
+QJsonObject answer_too_long_json_request(const EvalSession& session) {
+    return response_of(refuse_too_long_formula(), session.state);
 }
 
 }  // namespace velmora

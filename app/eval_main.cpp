@@ -83,9 +83,13 @@ void write_line(const QByteArray& line) {
 
 int run_json(velmora::EvalSession& session) {
     std::string line;
-    while (velmora::read_line(line)) {
+    for (velmora::LineRead read;
+         (read = velmora::read_line(line, velmora::max_json_request_length)) !=
+         velmora::LineRead::ended;) {
         const QJsonObject response =
-            velmora::answer_json_request(session, QByteArray::fromStdString(line));
+            read == velmora::LineRead::too_long
+                ? velmora::answer_too_long_json_request(session)
+                : velmora::answer_json_request(session, QByteArray::fromStdString(line));
         write_line(QJsonDocument(response).toJson(QJsonDocument::Compact));
     }
     return 0;
@@ -102,11 +106,10 @@ bool save_result(const velmora::EvalSession& session, int slot) {
     return false;
 }
 
-// Returns whether the run ended in a result, saved into the memory slot when one is given.
-bool evaluate_and_print(velmora::EvalSession& session, const QString& formula,
-                        const Arguments& arguments) {
-    const velmora::EvaluationOutcome outcome =
-        velmora::evaluate_expression(formula, arguments.options, session.state, session.files);
+// Prints the result line of `outcome`; returns whether it is a result, saved into the
+// memory slot when one is given.
+bool print_and_save(const velmora::EvalSession& session, const velmora::EvaluationOutcome& outcome,
+                    const Arguments& arguments) {
     write_line(outcome.result_line.toUtf8());
     if (outcome.failure_kind.has_value()) return false;
     return !arguments.memory_slot || save_result(session, *arguments.memory_slot);
@@ -126,15 +129,23 @@ int main(int argc, char** argv) {
     velmora::EvalSession session{{}, velmora::working_files_in(QDir::current())};
     if (arguments->json) return run_json(session);
 
+    auto evaluate = [&](const QString& formula) {
+        return velmora::evaluate_expression(formula, arguments->options, session.state,
+                                            session.files);
+    };
     bool all_results = true;
     if (!arguments->formulas.empty()) {
         for (const QString& formula : arguments->formulas)
-            all_results = evaluate_and_print(session, formula, *arguments) && all_results;
+            all_results = print_and_save(session, evaluate(formula), *arguments) && all_results;
     } else {
         std::string line;
-        while (velmora::read_line(line)) {
-            all_results =
-                evaluate_and_print(session, QString::fromUtf8(line), *arguments) && all_results;
+        for (velmora::LineRead read;
+             (read = velmora::read_line(line, velmora::max_formula_length)) !=
+             velmora::LineRead::ended;) {
+            const velmora::EvaluationOutcome outcome = read == velmora::LineRead::too_long
+                                                           ? velmora::refuse_too_long_formula()
+                                                           : evaluate(QString::fromUtf8(line));
+            all_results = print_and_save(session, outcome, *arguments) && all_results;
         }
     }
     return all_results ? 0 : 1;

@@ -84,3 +84,15 @@ echo "--json, 20,000 mixed short formulas over the template definitions:"
 (cd "$work/mixed" && /usr/bin/time -f "  %U s user + %S s system, %e s elapsed, %M KB resident" \
     "$eval_program" --json <requests 2>"$work/time" | grep -c '"line"')
 cat "$work/time"
+
+mkdir "$work/overlong"
+awk 'BEGIN { for (i = 0; i < 50000000; i++) printf "1+"; print "1"; print "2+3" }' \
+    >"$work/overlong/line"
+echo "a line of 100 MB, then 2+3:"
+timed "$work/overlong" "$work/overlong/line"
+awk 'BEGIN { printf "{\"formula\":\""; for (i = 0; i < 25000000; i++) printf "1+";
+             print "1\"}"; print "{\"formula\":\"2+3\"}" }' >"$work/overlong/requests"
+echo "--json, a request of 50 MB, then 2+3:"
+(cd "$work/overlong" && /usr/bin/time -f "  %U s user + %S s system, %M KB resident" \
+    "$eval_program" --json <requests 2>"$work/time" | cut -c1-120)
+cat "$work/time"

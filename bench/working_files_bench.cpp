@@ -1,12 +1,18 @@
 #include "files/definitions_file.h"
 #include "files/memory_file.h"
+#include "files/working_files_in.h"
+
+#include "engine/pipeline.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -73,5 +79,51 @@ void BM_save_to_memory_of_a_long_file(benchmark::State& state) {
             velmora::save_to_memory(filled.directory(), 3, velmora::Number(1.5)));
 }
 BENCHMARK(BM_save_to_memory_of_a_long_file)->Unit(benchmark::kMillisecond);
+
+// Five short formulas over the template definitions, in turn.
+void evaluate_short_formulas(benchmark::State& state, const velmora::WorkingFiles& files) {
+    const QString formulas[] = {u"Calcul_TTC[100;TxTVA_TN]"_s, u"1,5*2"_s, u"FonctionB[3]"_s,
+                                u"TxTVA_TR*1000"_s, u"ABS[RC[16]-10]"_s};
+    velmora::EngineState engine_state;
+    const velmora::EvaluationOptions options{.display = {}, .logging = false};
+    size_t next = 0;
+    for (auto _ : state) {
+        const velmora::EvaluationOutcome outcome = velmora::evaluate_expression(
+            formulas[next++ % std::size(formulas)], options, engine_state, files);
+        if (outcome.failure_kind) state.SkipWithError("a formula failed");
+    }
+}
+
+// A folder holding the template definitions and an empty memory file.
+struct TemplateDirectory : FilledDirectory {
+    TemplateDirectory() : FilledDirectory(velmora::memory_file_name, {}) {
+        if (!velmora::write_definitions_template(directory()))
+            throw std::runtime_error("cannot write the template");
+    }
+};
+
+// What velmora-eval and the window spend on a short formula: the whole pipeline, both
+// working files read afresh at each evaluation.
+void BM_short_formulas_over_the_template(benchmark::State& state) {
+    const TemplateDirectory folder;
+    evaluate_short_formulas(state, velmora::working_files_in(folder.directory()));
+}
+BENCHMARK(BM_short_formulas_over_the_template)->Iterations(20'000)->Unit(benchmark::kMicrosecond);
+
+// The same with the definitions read once: the engine's share of the time above.
+void BM_short_formulas_over_the_template_read_once(benchmark::State& state) {
+    const TemplateDirectory folder;
+    auto definitions = velmora::load_variables_and_functions(folder.directory());
+    if (!definitions) throw std::runtime_error("cannot load the template");
+    const auto shared = std::make_shared<const velmora::Definitions>(std::move(*definitions));
+    velmora::WorkingFiles files = velmora::no_working_files();
+    files.load_definitions = [shared] {
+        return velmora::Expected<velmora::SharedDefinitions>(shared);
+    };
+    evaluate_short_formulas(state, files);
+}
+BENCHMARK(BM_short_formulas_over_the_template_read_once)
+    ->Iterations(20'000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,13 @@ inline constexpr long long max_working_text_size = 10'000'000;  // characters
 // file of a thousand lines some hundred thousand, a formula of a megabyte a few million.
 inline constexpr long long max_evaluation_work = 40'000'000;
 
+// The longest formula an evaluation reads, in characters once trimmed: replacing the
+// variable names spends a unit of work on every character of the formula, so no longer
+// formula can be computed. A longer one is refused before anything is done with it, with
+// the failure that replacement would give; velmora-eval refuses a longer input line while
+// reading it, without keeping it.
+inline constexpr long long max_formula_length = max_evaluation_work;
+
 // What the work is spent on, named by the failure when the budget runs out.
 enum class WorkKind {
     variables,      // computing the variables of the definitions

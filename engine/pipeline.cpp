@@ -1,5 +1,6 @@
 #include "engine/pipeline.h"
 
+#include "engine/budget.h"
 #include "engine/evaluator.h"
 #include "engine/formula_language.h"
 #include "engine/functions.h"
@@ -60,14 +61,21 @@ EvaluationOutcome failed_late(const Failure& failure) {
 
 }  // namespace
 
+EvaluationOutcome refuse_too_long_formula() {
+    EvaluationBudget budget;
+    return failed_late(spend_work(budget, max_formula_length + 1, WorkKind::substitution).error());
+}
+
 EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,
                                       EngineState& state, const WorkingFiles& files) {
-    QString typed = formula_box_text.trimmed().toString();
-    if (typed.isEmpty()) {
+    const QStringView trimmed = formula_box_text.trimmed();
+    if (trimmed.isEmpty()) {
         EvaluationOutcome outcome = stop_with_error(messages::empty_formula, FailureKind::empty);
         outcome.copy_button = ButtonChange::disable;
         return outcome;
     }
+    if (trimmed.size() > max_formula_length) return refuse_too_long_formula();
+    QString typed = trimmed.toString();
     typed.replace(u',', u'.');
 
     if (std::vector<qsizetype> positions = parenthesis_check(typed); !positions.empty()) {

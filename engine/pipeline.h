@@ -35,6 +35,10 @@ struct EvaluationOptions {
     bool logging = true;  // "Journalisation des calculs"
 };
 
+// The outcome of a formula longer than max_formula_length, which evaluate_expression gives
+// before any other check: for velmora-eval, which refuses such a line without keeping it.
+EvaluationOutcome refuse_too_long_formula();
+
 // What "Evaluer" runs: checks, rewrites, definitions, variables, functions, final
 // evaluation, display text and log, deciding everything the window shows afterwards.
 EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,

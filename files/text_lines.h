@@ -17,11 +17,12 @@ namespace velmora {
 // file this size (some 100,000 short definitions) already takes about a second to resolve.
 inline constexpr qint64 max_working_file_bytes = 2 * 1024 * 1024;
 
-// The bytes of the working file `name` in `directory`, or nullopt when there is no such
-// file. Something other than a regular file (a directory, a pipe, a device), a file that
-// cannot be opened and one longer than max_working_file_bytes are failures of `kind`
-// naming the file. Pipes are refused before opening, so reading never blocks. On Windows a
-// file that another program is replacing is tried again for a moment.
+// The bytes of the working file `name` in `directory`, read afresh, or nullopt when there
+// is no such file. Something other than a regular file (a directory, a pipe, a device), a
+// link that leads nowhere (dangling, or in a loop), a file that cannot be opened and one
+// longer than max_working_file_bytes are failures of `kind` naming the file. A pipe never
+// holds up the reading. On Windows a file that another program is replacing is tried
+// again for a moment.
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind);
 

@@ -70,6 +70,20 @@ inline EvalRun run_eval(const QString& directory, const QStringList& arguments,
     return finish_eval(process);
 }
 
+// The line of a formula too long to be computed, as velmora-eval prints it.
+inline const QString too_long_formula_line = QStringLiteral(
+    "Erreur : dépassement de capacité : calcul trop long, la limite de travail d'une "
+    "évaluation est atteinte par le remplacement des noms de variables");
+
+// Input for velmora-eval: a first line of `length` characters, then 2+3. With `json`, both
+// are requests.
+inline QByteArray long_line_then_two_plus_three(qsizetype length, bool json) {
+    if (!json) return QByteArray(length, '1') + "\n2+3\n";
+    const QByteArray start = "{\"formula\":\"", end = "\"}\n";
+    return start + QByteArray(length - start.size() - end.size() + 1, '1') + end + start + "2+3" +
+           end;
+}
+
 // The bytes of the file `name` in `directory`, or nullopt when it cannot be read.
 inline std::optional<QByteArray> file_bytes(const QString& directory, const QString& name) {
     QFile file(QDir(directory).filePath(name));

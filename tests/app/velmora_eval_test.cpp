@@ -1,3 +1,4 @@
+#include "app/eval_console.h"
 #include "eval_process.h"
 #include "tests/platform_expectations.h"
 
@@ -19,8 +20,10 @@ namespace {
 using velmora::test_support::EvalRun;
 using velmora::test_support::file_bytes;
 using velmora::test_support::finish_eval;
+using velmora::test_support::long_line_then_two_plus_three;
 using velmora::test_support::run_eval;
 using velmora::test_support::start_eval;
+using velmora::test_support::too_long_formula_line;
 
 class VelmoraEval : public ::testing::Test {
   protected:
@@ -158,6 +161,29 @@ TEST_F(VelmoraEval, JsonMarksTouchingParenthesesAsOneRange) {
     EXPECT_LT(run.lines[0].size(), 400);
     const QJsonObject response = QJsonDocument::fromJson(run.lines[0].toUtf8()).object();
     EXPECT_EQ(response[QStringLiteral("marks")].toArray(), (QJsonArray{QJsonArray{0, 1'000'000}}));
+}
+
+// A line longer than the longest formula (a request longer than that and its envelope) is
+// refused as such a formula is, without being kept, and the next line is read as usual.
+TEST_F(VelmoraEval, LineTooLongForAFormulaIsRefusedAndTheNextOneRead) {
+    const auto formula_bound = static_cast<qsizetype>(velmora::max_formula_length);
+    const auto request_bound = static_cast<qsizetype>(velmora::max_json_request_length);
+
+    const EvalRun plain =
+        run_eval(path(), {u"--no-log"_s}, long_line_then_two_plus_three(formula_bound + 1, false));
+    EXPECT_EQ(plain.exit_code, 1);
+    EXPECT_EQ(plain.lines, (QStringList{too_long_formula_line, u"Résultat : 5.0"_s}));
+
+    const EvalRun json =
+        run_eval(path(), {u"--json"_s}, long_line_then_two_plus_three(request_bound + 1, true));
+    ASSERT_EQ(json.lines.size(), 2);
+    const QJsonObject refused = QJsonDocument::fromJson(json.lines[0].toUtf8()).object();
+    EXPECT_EQ(refused[u"line"_s].toString(), too_long_formula_line);
+    EXPECT_EQ(refused[u"kind"_s].toString(), u"overflow"_s);
+    EXPECT_EQ(refused[u"memo"_s].toString(), u"disable"_s);
+    EXPECT_TRUE(refused[u"insert_refresh"_s].toBool());
+    EXPECT_EQ(QJsonDocument::fromJson(json.lines[1].toUtf8())[u"line"_s].toString(),
+              u"Résultat : 5.0"_s);
 }
 
 const QString memory_file = QStringLiteral("MEMOIRE.TXT");

@@ -139,6 +139,28 @@ TEST(LargeInputs, MegabyteOfClosingParenthesesIsOneMark) {
     EXPECT_EQ(outcome.marks, std::optional(std::vector<ErrorMark>{{0, 1'000'000}}));
 }
 
+// A formula longer than any that can be computed is refused before its checks and before
+// the files are read, as replacing its variable names would refuse it.
+TEST(LargeInputs, FormulaPastTheLongestIsRefusedAtOnce) {
+    bool files_read = false;
+    WorkingFiles files = no_working_files();
+    files.load_definitions = [&files_read] {
+        files_read = true;
+        return Expected<SharedDefinitions>(std::make_shared<const Definitions>());
+    };
+    EngineState state;
+    const QString too_long(max_formula_length + 1, u')');
+    const EvaluationOutcome refused = evaluate_expression(too_long, {}, state, files);
+    EXPECT_EQ(refused.result_line,
+              messages::error_prefix + messages::work_too_long(messages::work_of_substitution));
+    EXPECT_EQ(refused.colour, Colour::red);
+    EXPECT_EQ(refused.failure_kind, FailureKind::overflow);
+    EXPECT_EQ(refused.memo_buttons, ButtonChange::disable);
+    EXPECT_EQ(refused.copy_button, ButtonChange::leave);
+    EXPECT_TRUE(refused.refresh_insert_button);
+    EXPECT_FALSE(files_read);
+}
+
 // A NUL or another control character in a value is shown by its code in the message.
 TEST(LargeInputs, ControlCharactersInMessagesAreShownByTheirCode) {
     struct Row {

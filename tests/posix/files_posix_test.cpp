@@ -2,6 +2,7 @@
 #include "posix_faults.h"
 
 #include "engine/messages.h"
+#include "files/definitions_file.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
 
@@ -57,6 +58,38 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
             EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
         }
         EXPECT_EQ(read(log_file_name), row.log_before);
+    }
+}
+
+// A working file whose name leads nowhere is one that cannot be read, not a missing one:
+// its definitions or memory slots would otherwise vanish silently. A pipe in its place is
+// refused without waiting for a writer. Links and pipes are staged with POSIX calls.
+TEST_F(FilesPosix, WorkingFileThatLeadsNowhereCannotBeReadPosix) {
+    const struct {
+        const char* name;
+        std::function<int(const QByteArray& path)> make;
+    } cases[] = {
+        {"link to itself", [](const QByteArray& path) { return symlink(path, path); }},
+        {"link to a missing file",
+         [](const QByteArray& path) { return symlink(path + ".absent", path); }},
+        {"two links to each other",
+         [](const QByteArray& path) {
+             return symlink(path + ".other", path) | symlink(path, path + ".other");
+         }},
+        {"pipe", [](const QByteArray& path) { return mkfifo(path, 0600); }},
+    };
+    for (const QString& name : {definitions_file_name, memory_file_name}) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(name.toStdString() + ", " + row.name);
+            ASSERT_EQ(row.make(QFile::encodeName(path(name))), 0);
+            auto loaded = load_variables_and_functions(directory());
+            ASSERT_FALSE(loaded.has_value());
+            EXPECT_EQ(loaded.error().kind, FailureKind::definitions);
+            EXPECT_EQ(loaded.error().message, messages::cannot_read_file(name));
+            const QByteArray made = QFile::encodeName(path(name));
+            unlink(made);
+            unlink(made + ".other");
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include "../app/eval_process.h"
 #include "posix_faults.h"
 
+#include "app/eval_console.h"
+
 #include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -9,7 +13,9 @@ using velmora::test_support::EvalRun;
 using velmora::test_support::file_bytes;
 using velmora::test_support::finish_eval;
 using velmora::test_support::limit_child_file_size;
+using velmora::test_support::long_line_then_two_plus_three;
 using velmora::test_support::start_eval;
+using velmora::test_support::too_long_formula_line;
 
 // velmora-eval run with a file size limit of `bytes` (ulimit -f), the file size signal left
 // to its default action.
@@ -19,6 +25,37 @@ EvalRun run_eval_with_file_size_limit(const QString& directory, const QStringLis
     process.setChildProcessModifier([bytes] { limit_child_file_size(bytes); });
     start_eval(process, directory, arguments);
     return finish_eval(process);
+}
+
+// velmora-eval run with its data memory (its heap and other private mappings) limited to
+// `bytes`: an allocation past it fails, which ends the program.
+EvalRun run_eval_with_memory_limit(const QString& directory, const QStringList& arguments,
+                                   const QByteArray& input, rlim_t bytes) {
+    QProcess process;
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    start_eval(process, directory, arguments, input);
+    return finish_eval(process);
+}
+
+// A line twice as long as the longest formula is refused within a memory limit of 150 MB
+// (all the program may allocate), as the line is never held whole. Memory limits are POSIX.
+TEST(VelmoraEvalPosix, LineTooLongForAFormulaIsRefusedInBoundedMemoryPosix) {
+    const auto length = static_cast<qsizetype>(2 * velmora::max_formula_length);
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "one formula per line");
+        QTemporaryDir directory;
+        ASSERT_TRUE(directory.isValid());
+        const EvalRun run = run_eval_with_memory_limit(
+            directory.path(), {json ? u"--json"_s : u"--no-log"_s},
+            long_line_then_two_plus_three(length, json), 150 * 1024 * 1024);
+        ASSERT_EQ(run.exit_status, QProcess::NormalExit) << run.error_output.toStdString();
+        ASSERT_EQ(run.lines.size(), 2) << run.error_output.toStdString();
+        EXPECT_TRUE(run.lines[0].contains(too_long_formula_line));
+        EXPECT_TRUE(run.lines[1].contains(u"Résultat : 5.0"_s));
+    }
 }
 
 void write_file(const QString& directory, const QString& name, const QByteArray& bytes) {
