@@ -27,6 +27,11 @@ EvalRun run_eval_with_file_size_limit(const QString& directory, const QStringLis
     return finish_eval(process);
 }
 
+// AddressSanitizer maps its shadow memory as private data, terabytes of it, so a data limit
+// would stop a sanitized velmora-eval before it starts: there the limit is left out and only
+// the answers are checked.
+constexpr bool data_limit_applies = !VELMORA_SANITIZED;
+
 // velmora-eval run with its data memory (its heap and other private mappings) limited to
 // `bytes`: an allocation past it fails, which ends the program.
 EvalRun run_eval_with_memory_limit(const QString& directory, const QStringList& arguments,
@@ -34,7 +39,7 @@ EvalRun run_eval_with_memory_limit(const QString& directory, const QStringList& 
     QProcess process;
     process.setChildProcessModifier([bytes] {
         const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_DATA, &limit);
+        if (data_limit_applies) setrlimit(RLIMIT_DATA, &limit);
     });
     start_eval(process, directory, arguments, input);
     return finish_eval(process);
