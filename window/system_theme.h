@@ -32,7 +32,8 @@ QPalette dark_palette();
 void apply_app_mode(AppMode mode);
 
 // The window's title bar dark in the dark mode, through Windows' desktop window manager
-// (Windows 10 1809 and later); nothing where it is missing.
+// (Windows 10 1809 and later), whatever Qt's own handling of window frames; nothing where
+// that manager is missing.
 void match_title_bar(QWidget& window, AppMode mode);
 
 }  // namespace velmora
