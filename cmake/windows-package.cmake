@@ -1,7 +1,8 @@
 # The Windows program folder and its two packages, made by `cmake --build ... --target
 # package`: velmora-<version>-windows-x64.zip, a folder that runs where it is unpacked, and an
-# NSIS installer with a Start-menu entry and an uninstaller. The folder holds both programs,
-# the Qt and MinGW runtime DLLs they load, the Windows platform plugin and Qt's French texts.
+# NSIS installer, for the current user or for all users, with a Start-menu entry and an
+# uninstaller. The folder holds both programs, the Qt and MinGW runtime DLLs they load, the
+# Windows platform plugin and Qt's French texts.
 
 set(VELMORA_PACKAGE_VERSION 1.1beta)
 
@@ -67,32 +68,21 @@ set(velmora_package_name velmora-${VELMORA_PACKAGE_VERSION}-windows-x64)
 set(CPACK_PACKAGE_FILE_NAME ${velmora_package_name})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
 set(CPACK_GENERATOR ZIP NSIS)
-set(CPACK_VERBATIM_VARIABLES ON)  # the NSIS lines below keep their quotes and backslashes
+set(CPACK_VERBATIM_VARIABLES ON)  # the paths and texts below reach NSIS as they are
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 
 # A 64-bit installer, like the programs it installs: a 32-bit one needs Windows' (and Wine's)
-# 32-bit layer, and would be told Program Files (x86).
+# 32-bit layer, and would be told Program Files (x86). The script is cmake/NSIS.template.in:
+# an install for the current user without elevation, or for all users (NSIS's MultiUser).
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
 set(CPACK_NSIS_PACKAGE_NAME Velmora)
 set(CPACK_NSIS_DISPLAY_NAME Velmora)
 set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-# The calculator keeps its files in the folder it starts in: the Start-menu entry starts it
-# in Documents\Velmora, which the user can write to, not in the installation folder.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
-  CreateDirectory "$DOCUMENTS\Velmora"
-  SetOutPath "$DOCUMENTS\Velmora"
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Velmora.lnk" "$INSTDIR\velmora.exe" "" "$INSTDIR\velmora.exe" 0
-  SetOutPath "$INSTDIR"
-]])
-set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
-  Delete "$SMPROGRAMS\$MUI_TEMP\Velmora.lnk"
-]])
 include(CPack)
 
 # Each package made by CTest (`cpack -G GENERATOR`, the test NAME) and then checked by CHECKER,
@@ -105,7 +95,7 @@ function(velmora_add_package_test name generator extension checker)
            COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${checker}
                    ${CMAKE_BINARY_DIR}/${velmora_package_name}.${extension}
                    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-with-wine ${ARGN})
-  set_tests_properties(${name}_check PROPERTIES FIXTURES_REQUIRED ${name} TIMEOUT 300)
+  set_tests_properties(${name}_check PROPERTIES FIXTURES_REQUIRED ${name} TIMEOUT 600)
 endfunction()
 
 find_program(UNZIP_PROGRAM unzip)
@@ -116,7 +106,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
     velmora_add_package_test(windows_zip ZIP zip check-windows-zip
                              ${PROJECT_SOURCE_DIR}/tests/window/velmora_smoke.sh)
   endif()
-  # The installer: installed, started from its Start-menu entry, removed.
+  # The installer, for the current user and for all users: installed, started from its
+  # Start-menu entry, removed.
   if(MAKENSIS_PROGRAM)
     velmora_add_package_test(windows_installer NSIS exe check-windows-installer)
   endif()

@@ -24,4 +24,10 @@ void prepare_working_files(const QDir& directory) {
     static_cast<void>(heal_log(directory));
 }
 
+bool enter_velmora_folder_in(const QString& documents) {
+    if (documents.isEmpty()) return false;
+    const QString folder = QDir(documents).filePath(QStringLiteral("Velmora"));
+    return QDir().mkpath(folder) && QDir::setCurrent(folder);
+}
+
 }  // namespace velmora

@@ -9,4 +9,15 @@ namespace velmora {
 // a log record torn by a program killed while appending is cut away.
 void prepare_working_files(const QDir& directory);
 
+// The one argument the Windows installer's Start-menu entry gives the calculator: its working
+// folder is then Velmora in the Documents of the user who clicks the entry, whoever installed
+// it and for whom. Without it the calculator works in the folder it is started in.
+inline constexpr char documents_folder_argument[] = "--documents";
+
+// Makes the folder Velmora in `documents` (and `documents` itself) when missing, and makes it
+// the current directory. False, the current directory unchanged, when it can be neither made
+// nor entered.
+//   enter_velmora_folder_in("C:/Users/Élodie/Documents") enters C:/Users/Élodie/Documents/Velmora
+bool enter_velmora_folder_in(const QString& documents);
+
 }  // namespace velmora

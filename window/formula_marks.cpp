@@ -70,10 +70,10 @@ void follow_change(FormulaMarks& marks, int position, int added) {
 
 }  // namespace
 
-QTextCharFormat error_mark_style() {
+QTextCharFormat error_mark_style(const ProgramColours& colours) {
     QTextCharFormat style;
-    style.setBackground(Qt::yellow);
-    style.setForeground(Qt::red);
+    style.setBackground(colours.mark_background);
+    style.setForeground(colours.mark_text);
     return style;
 }
 

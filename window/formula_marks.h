@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/outcome.h"
+#include "window/program_colours.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -28,8 +29,8 @@ struct FormulaMarks {
     std::vector<MarkedRun> runs;  // in document order, never overlapping
 };
 
-// Yellow background, red characters.
-QTextCharFormat error_mark_style();
+// Yellow background, red characters, as `colours` gives them.
+QTextCharFormat error_mark_style(const ProgramColours& colours);
 
 // Follows the edits of `box` from now on; `marks` must outlive the box's document.
 void follow_formula_marks(FormulaMarks& marks, QPlainTextEdit* box, QTextCharFormat style);

@@ -4,6 +4,7 @@
 #include "window/accessible_roles.h"
 #include "window/event_hook.h"
 #include "window/flowing_row.h"
+#include "window/program_colours.h"
 #include "window/window_actions.h"
 #include "window/window_texts.h"
 
@@ -412,8 +413,9 @@ void create_memory_clearing_and_link(MainWindow& window, QHBoxLayout* lower) {
     // Reached with Tab and opened with Enter, Return or Space; a dotted frame shows the focus.
     window.link_label->setFocusPolicy(Qt::TabFocus);
     window.link_label->setStyleSheet(
-        QStringLiteral("QLabel { color: blue; border: 1px solid transparent; }"
-                       "QLabel:focus { border: 1px dotted blue; }"));
+        QStringLiteral("QLabel { color: %1; border: 1px solid transparent; }"
+                       "QLabel:focus { border: 1px dotted %1; }")
+            .arg(program_colours(root->palette()).link.name()));
     window.link_label->setCursor(Qt::PointingHandCursor);
     watch_events(window.link_label, [&window](QEvent& event) {
         if (event.type() == QEvent::MouseButtonPress &&
@@ -493,7 +495,8 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     initialize_memory_slots(*window);
 
     create_memory_clearing_and_link(*window, lower);
-    follow_formula_marks(window->marks, window->text_input, error_mark_style());
+    follow_formula_marks(window->marks, window->text_input,
+                         error_mark_style(program_colours(window->root->palette())));
     intercept_events(window->root.get(), [w](QEvent& event) {
         // Back in the window, the user finds the pickers as the files now are.
         if (event.type() == QEvent::WindowActivate && !w->waiting_for_editor)

@@ -1,5 +1,7 @@
 #include "window/result_line.h"
 
+#include "window/program_colours.h"
+
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -12,13 +14,14 @@ constexpr int vertical_padding = 5;
 // so that nothing below the line ever moves.
 constexpr int lines_shown = 2;
 
-QString style_sheet(Colour colour) {
+QString style_sheet(const ResultLine& line) {
     return QStringLiteral(
                "QTextEdit { border: %1px solid palette(window-text); padding: %2px 0px; "
                "background: palette(window); color: %3; }")
         .arg(border_width)
         .arg(vertical_padding)
-        .arg(colour == Colour::red ? QStringLiteral("red") : QStringLiteral("black"));
+        .arg(line.colour == Colour::red ? line.failure_colour.name()
+                                        : QStringLiteral("palette(window-text)"));
 }
 
 void fix_height(QTextEdit* view) {
@@ -31,6 +34,7 @@ void fix_height(QTextEdit* view) {
 
 ResultLine create_result_line(QWidget* parent) {
     ResultLine line;
+    line.failure_colour = program_colours(parent->palette()).failure;
     line.view = new QTextEdit(parent);
     QTextEdit* view = line.view;
     view->setReadOnly(true);
@@ -48,7 +52,7 @@ ResultLine create_result_line(QWidget* parent) {
     option.setAlignment(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->document()->setDefaultTextOption(option);
-    view->setStyleSheet(style_sheet(line.colour));
+    view->setStyleSheet(style_sheet(line));
     // As wide as the window allows.
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fix_height(view);
@@ -61,7 +65,7 @@ void show_result(ResultLine& line, const QString& text, Colour colour) {
     if (text == line.text && colour == line.colour) return;
     if (colour != line.colour) {
         line.colour = colour;
-        line.view->setStyleSheet(style_sheet(colour));
+        line.view->setStyleSheet(style_sheet(line));
     }
     line.text = text;
     line.view->setPlainText(text);

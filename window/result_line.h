@@ -2,6 +2,7 @@
 
 #include "engine/outcome.h"
 
+#include <QColor>
 #include <QString>
 
 class QTextEdit;
@@ -17,8 +18,11 @@ struct ResultLine {
     QTextEdit* view = nullptr;
     QString text;  // exactly as shown; what "Copier le résultat" reads
     Colour colour = Colour::black;
+    QColor failure_colour;  // the red that reads on the window's palette
 };
 
+// Failures are shown in the red of program_colours() for the parent's palette, results in
+// the palette's text colour.
 ResultLine create_result_line(QWidget* parent);
 
 void show_result(ResultLine& line, const QString& text, Colour colour);

@@ -1,6 +1,7 @@
 #include "window/window_program.h"
 
 #include "window/main_window.h"
+#include "window/system_theme.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,10 +21,14 @@ bool install_qt_french_texts() {
 
 int run_window_program(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Windows' app mode is followed as it is at start.
+    const std::optional<AppMode> app_mode = windows_app_mode();
+    if (app_mode) apply_app_mode(*app_mode);
     // Ties the window to velmora.desktop, whose icon the desktop's task bar then shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     install_qt_french_texts();
     std::unique_ptr<MainWindow> window = start_main_window(QDir::current(), desktop_launchers());
+    if (app_mode) match_title_bar(*window->root, *app_mode);
     window->root->show();
     return QApplication::exec();
 }

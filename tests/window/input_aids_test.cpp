@@ -1,3 +1,4 @@
+#include "window/program_colours.h"
 #include "window_fixture.h"
 
 #include <QTextBlock>
@@ -331,7 +332,8 @@ void InputAidsTest::marks_land_on_the_first_line() {
     QCOMPARE(shown_marks(w), marks);
     for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections()) {
         QCOMPARE(selection.format.background().color(), QColor(Qt::yellow));
-        QCOMPARE(selection.format.foreground().color(), QColor(Qt::red));
+        QCOMPARE(selection.format.foreground().color(),
+                 program_colours(w.root->palette()).mark_text);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "window/program_colours.h"
 #include "window_fixture.h"
 
 #include <QClipboard>
@@ -252,10 +253,12 @@ void ResultDisplayTest::shown_colour_follows_the_outcome() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("(1"));
     w.result_label.view->ensurePolished();
-    QCOMPARE(w.result_label.view->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(w.result_label.view->palette().color(QPalette::Text),
+             program_colours(w.root->palette()).failure);
     evaluate(w, QStringLiteral("2"));
     w.result_label.view->ensurePolished();
-    QCOMPARE(w.result_label.view->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(w.result_label.view->palette().color(QPalette::Text),
+             w.root->palette().color(QPalette::WindowText));
 }
 
 void ResultDisplayTest::logging_follows_its_check_box() {

@@ -6,8 +6,8 @@
 using namespace velmora;
 using namespace velmora::test_support;
 
-// Run on the default screen and, registered a second time, at twice the scale on a
-// 1280 x 1024 screen, where the window has only 640 x 512 logical pixels.
+// Run on the default screen and, registered again, on a 1280 x 1024 screen at 100, 125, 150,
+// 175 and 200 %: at twice the scale the window has only 640 x 512 logical pixels.
 class ScreenFitTest : public QObject {
     Q_OBJECT
 
@@ -69,13 +69,16 @@ void check_layout(const MainWindow& w) {
     }
 }
 
+// Until the window's size holds still. A resize comes back from the platform as an event,
+// after which a row of options going over two rows asks for a new layout: on a busy machine
+// a single short wait may end between the two.
 void settle(const MainWindow& w) {
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
-    // The rows that go on over further rows are laid out in several passes, each posting the
-    // next: on a busy machine one short wait may end between two of them.
-    for (int pass = 0; pass < 5; ++pass) {
+    QSize former;
+    for (int round = 0; round < 20 && (round < 5 || w.root->size() != former); ++round) {
+        former = w.root->size();
+        QTest::qWait(30);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QTest::qWait(10);
     }
 }
 
@@ -93,6 +96,15 @@ void ScreenFitTest::window_fits_the_available_screen() {
                             .arg(room.width())
                             .arg(room.height())));
     if (room.width() >= 680 && room.height() >= 530) QCOMPARE(w.root->size(), QSize(680, 530));
+    // Up to 175 % a 1280 x 1024 screen has room for the whole window, 1020 x 795 pixels at
+    // 150 %: it opens at its size times the scale.
+    const QScreen* screen = w.root->screen();
+    if (screen->name() == QStringLiteral("1280x1024") && screen->devicePixelRatio() <= 1.75) {
+        QCOMPARE(w.root->size(), QSize(680, 530));
+        const QSize pixels = w.root->grab().size();
+        QCOMPARE(pixels, QSize(qRound(680 * screen->devicePixelRatio()),
+                               qRound(530 * screen->devicePixelRatio())));
+    }
     check_layout(w);
 }
 

@@ -1,0 +1,74 @@
+#!/bin/sh
+# The window under Wine as Windows' settings ask for it, each case in a Wine prefix of its own
+# holding its registry values: dark with the app mode dark (AppsUseLightTheme = 0), light with
+# it light (1), and at 150 % (LogPixels = 144) 1.5 times as large as at 100 %. The window is
+# photographed on a virtual X server (photograph_window.sh); its mean lightness and its size
+# are read from the pictures (identify and convert, from imagemagick).
+# Usage: velmora_theme_wine.sh PATH/TO/velmora.exe RUN_WITH_WINE LIBRARY_PREFIX
+set -eu
+here=$(dirname "$(realpath "$0")")
+velmora=$(realpath "$1")
+run_with_wine=$2 library_prefix=$3
+title='Velmora v1.1beta du 26/10/2024'
+work=$(mktemp -d)
+cleanup() {
+    for prefix in "$work"/wine-*; do
+        if [ -d "$prefix" ]; then WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+desktop='HKCU\Control Panel\Desktop'
+
+# photograph CASE [KEY VALUE_NAME NUMBER]...: the window started in an empty folder, in a
+# fresh prefix holding those DWORD values, photographed as $work/CASE.png.
+photograph() {
+    name=$1
+    shift
+    export WINEPREFIX="$work/wine-$name"
+    while [ $# -gt 0 ]; do
+        env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$1" /v "$2" /t REG_DWORD \
+            /d "$3" /f >/dev/null || fail "$name: reg add $1 $2 failed"
+        shift 3
+    done
+    mkdir "$work/$name"
+    (cd "$work/$name" && "$here/photograph_window.sh" "$title" "" "$work/$name.png" \
+        "$velmora" "$run_with_wine" "$library_prefix") || fail "$name: no window"
+    WINEPREFIX="$work/wine-$name" wineserver -k 2>/dev/null || true
+    unset WINEPREFIX
+}
+lightness() { convert "$work/$1.png" -colorspace Gray -format '%[fx:mean]' info:; }
+size() { identify -format '%w %h' "$work/$1.png"; }
+# below A B: whether the decimal A is less than B.
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+photograph light "$personalize" AppsUseLightTheme 1
+photograph dark "$personalize" AppsUseLightTheme 0
+photograph scaled "$personalize" AppsUseLightTheme 1 "$desktop" LogPixels 144
+
+light=$(lightness light) dark=$(lightness dark)
+echo "mean lightness: $light light, $dark dark"
+below 0.7 "$light" || fail "the window is not light with AppsUseLightTheme = 1: $light"
+below "$dark" 0.3 || fail "the window is not dark with AppsUseLightTheme = 0: $dark"
+
+read -r width height <<SIZE
+$(size light)
+SIZE
+[ "$(size dark)" = "$width $height" ] ||
+    fail "the dark window is $(size dark), the light one $width $height"
+read -r scaled_width scaled_height <<SIZE
+$(size scaled)
+SIZE
+echo "window: $width x $height at 96 dpi, $scaled_width x $scaled_height at 144 dpi"
+# Within two pixels of 1.5 times, for the rounding of each side.
+for pair in "$width $scaled_width" "$height $scaled_height"; do
+    set -- $pair
+    awk -v one="$1" -v scaled="$2" 'BEGIN { d = scaled - 1.5 * one; exit !(d <= 2 && d >= -2) }' ||
+        fail "at 144 dpi the window is $scaled_width x $scaled_height, not 1.5 times $width x $height"
+done
