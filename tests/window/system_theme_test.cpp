@@ -146,7 +146,7 @@ void SystemThemeTest::dark_mode_draws_a_dark_window() {
     LookOfTheRun look;
     apply_app_mode(mode);
     QCOMPARE(QApplication::style()->name(), dark ? QStringLiteral("fusion") : start_style);
-    if (!dark) QCOMPARE(QApplication::palette(), start_palette);
+    if (!dark) QCOMPARE(QApplication::palette(), look.former_palette);
     auto test = open_window();
     QVERIFY(QTest::qWaitForWindowExposed(test->window->root.get()));
     const double lightness = mean_lightness(test->window->root.get());
