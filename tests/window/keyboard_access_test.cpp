@@ -449,13 +449,16 @@ void KeyboardAccessTest::the_formula_box_grows_with_the_window() {
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
     const QSize box = w.text_input->size();
     const int result_width = w.result_label.view->width();
-    const QSize larger(1200, 900);
+    // Larger by a third, and still within the 1024 x 768 screen of Wine's virtual desktop.
+    const QSize larger(1000, 700);
+    const QSize growth = larger - w.root->size();
     w.root->resize(larger);
     QTest::qWait(30);
     QCOMPARE(w.root->size(), larger);
-    QVERIFY(w.text_input->width() > box.width() + 300);
-    QVERIFY(w.text_input->height() > box.height() + 200);
-    QVERIFY(w.result_label.view->width() > result_width + 300);
+    // Nearly all the room goes to the formula box and the result line.
+    QVERIFY(w.text_input->width() > box.width() + growth.width() * 8 / 10);
+    QVERIFY(w.text_input->height() > box.height() + growth.height() * 8 / 10);
+    QVERIFY(w.result_label.view->width() > result_width + growth.width() * 8 / 10);
     // The rows keep their order, the memory area below the pickers and in the window.
     const std::vector<QWidget*> rows{w.text_input_label, w.text_input,        w.two_decimals_radio,
                                      w.eval_button,      w.result_label.view, w.copy_button,
