@@ -1,6 +1,7 @@
 #include "files/log_file.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/log_repair.h"
 #include "working_directory.h"
 

@@ -1,6 +1,7 @@
 #include "files/memory_file.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/text_lines.h"
 #include "working_directory.h"
 

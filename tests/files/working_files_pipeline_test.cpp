@@ -1,4 +1,5 @@
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
 #include "files/log_file.h"

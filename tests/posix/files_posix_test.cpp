@@ -2,6 +2,7 @@
 #include "posix_faults.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/definitions_file.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
@@ -167,8 +168,7 @@ TEST_F(FilesPosix, MemoryWritesCutShortByTheFileSizeLimitLeaveTheFormerFilePosix
             EXPECT_FALSE(row.change(directory()));
         }
         EXPECT_EQ(read(memory_file_name), row.before);
-        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files),
-                  (QStringList{memory_file_name, memory_file_name + QStringLiteral(".lock")}));
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList{memory_file_name});
     }
 }
 
@@ -279,8 +279,9 @@ TEST_F(FilesPosix, LockOfAnotherUsersKilledProgramBlocksNothingPosix) {
 }
 
 // A member of the folder's group saves the memory file of another member: the new file
-// keeps the group and the mode, so its owner goes on reading and saving it. A user who
-// could write the file but cannot give it its group is refused, and the file stays.
+// keeps the group and the mode, so its owner goes on reading and saving it. In a folder open
+// to all, a user who cannot give the file its group writes it in place when it may, which
+// keeps its owner, group and mode, and is refused otherwise, the file unchanged.
 TEST_F(FilesPosix, SaveKeepsTheGroupAndModeOfTheMemoryFilePosix) {
     if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as several users";
     const QString memory_path = path(memory_file_name);
@@ -300,14 +301,19 @@ TEST_F(FilesPosix, SaveKeepsTheGroupAndModeOfTheMemoryFilePosix) {
 
     set_owner_and_mode(temporary.path(), 0, 0, 0777);
     set_owner_and_mode(memory_path, owner.id, shared_group, 0666);
+    EXPECT_TRUE(exited_with_success(run_as_user(stranger, [&] { return save(1, 7.0); })));
+    EXPECT_EQ(read(memory_file_name), "7.0\n120.0\n0.5\n\n\n");
+    EXPECT_EQ(status_of(memory_path).st_uid, owner.id);
+    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
+    EXPECT_EQ(status_of(memory_path).st_mode & 07777, 0666u);
+
+    set_owner_and_mode(memory_path, owner.id, shared_group, 0644);
     EXPECT_TRUE(exited_with_success(run_as_user(stranger, [&] {
-        const auto refused = save_to_memory(directory(), 1, Number(7.0));
+        const auto refused = save_to_memory(directory(), 1, Number(8.0));
         return !refused &&
                refused.error().message == messages::cannot_keep_access(memory_file_name);
     })));
-    EXPECT_EQ(read(memory_file_name), "1\n120.0\n0.5\n\n\n");
-    EXPECT_EQ(status_of(memory_path).st_uid, owner.id);
-    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
+    EXPECT_EQ(read(memory_file_name), "7.0\n120.0\n0.5\n\n\n");
 }
 
 }  // namespace
