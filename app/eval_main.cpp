@@ -103,7 +103,8 @@ int run_json(velmora::EvalSession& session) {
 
 // Tells on the error output a failure that no result line shows.
 void write_failure(const velmora::Failure& failure) {
-    velmora::write_text(stderr, (velmora::messages::error_prefix + failure.message).toUtf8() + '\n');
+    velmora::write_text(stderr,
+                        (velmora::messages::error_prefix + failure.message).toUtf8() + '\n');
 }
 
 // Saves the stored result into `slot` as the window's button Mn does.
@@ -172,4 +173,3 @@ int main(int argc, char** argv) {
     const int status = arguments->json ? run_json(session) : run_formulas(session, *arguments);
     return sync_records(*log_batch) ? status : 1;
 }
-

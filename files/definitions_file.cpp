@@ -3,8 +3,8 @@
 #include "files/file_messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
-#include "files/working_file_replacement.h"
 #include "files/working_file_lock.h"
+#include "files/working_file_replacement.h"
 
 #include <QHash>
 

@@ -25,7 +25,8 @@ bool sync_folder(const QString& folder) {
 }
 
 MoveOver move_over(const QString& source, const QString& target) {
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+        0)
         return errno == EPERM || errno == EACCES ? MoveOver::refused : MoveOver::failed;
     return sync_folder(QFileInfo(target).absolutePath()) ? MoveOver::moved : MoveOver::failed;
 }

@@ -18,7 +18,8 @@ namespace {
 
 // The mode `mode` (the mask's) widened for the users of a folder of mode `folder_mode`.
 mode_t shared_mode(mode_t mode, mode_t folder_mode) {
-    if ((folder_mode & S_IWOTH) != 0) mode |= S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    if ((folder_mode & S_IWOTH) != 0)
+        mode |= S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
     if ((folder_mode & (S_IWGRP | S_ISGID)) != 0) mode |= S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP;
     return mode;
 }
@@ -29,6 +30,14 @@ bool share_descriptor(int descriptor, const QString& folder) {
     struct stat made {};
     if (stat(QFile::encodeName(folder).constData(), &folder_status) != 0 ||
         fstat(descriptor, &made) != 0)
+        return false;
+    // In a folder its group may write, the file takes the folder's group, as a setgid folder
+    // gives it, so that the group's access reaches the folder's users. A folder open to all
+    // needs no group.
+    const bool group_folder = (folder_status.st_mode & S_IWOTH) == 0 &&
+                              (folder_status.st_mode & (S_IWGRP | S_ISGID)) != 0;
+    if (group_folder && made.st_gid != folder_status.st_gid &&
+        fchown(descriptor, static_cast<uid_t>(-1), folder_status.st_gid) != 0)
         return false;
     const mode_t mode = made.st_mode & 07777;
     const mode_t wanted = shared_mode(mode, folder_status.st_mode);
@@ -95,7 +104,8 @@ bool make_shared_file(const QString& path) {
     const QByteArray native_path = QFile::encodeName(path);
     std::optional<bool> made = make_unnamed_then_link(QFile::encodeName(folder), native_path);
     if (!made) {
-        const int descriptor = open(native_path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        const int descriptor =
+            open(native_path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
         if (descriptor < 0) return errno == EEXIST;
         made = share_descriptor(descriptor, folder);
         close(descriptor);

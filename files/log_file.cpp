@@ -1,9 +1,9 @@
 #include "files/log_file.h"
 
-#include "files/file_messages.h"
 #include "engine/number_text.h"
 #include "files/default_encoding.h"
 #include "files/durable_writes.h"
+#include "files/file_messages.h"
 #include "files/file_owner.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
@@ -52,8 +52,8 @@ bool syncs_now(const LogBatch* batch) {
 // short (full disk, file size limit) is cut away again, so nothing half stays. A last line
 // the user saved without a line break is kept and ended, so the record starts a line. The
 // record is synced (unless its batch says later) before the note is emptied; the note
-// itself is not synced, since after a power cut the unwritten part of a record reads as NUL bytes, which
-// are cut without it.
+// itself is not synced, since after a power cut the unwritten part of a record reads as NUL bytes,
+// which are cut without it.
 Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* batch) {
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened)

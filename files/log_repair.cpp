@@ -91,8 +91,8 @@ bool cut_unwritten_tail(QFile& log) {
         if (!log.seek(start)) return false;
         const QByteArray block = log.read(end - start);
         if (block.size() != end - start) return false;
-        const auto last_written = std::find_if(block.rbegin(), block.rend(),
-                                               [](char byte) { return byte != '\0'; });
+        const auto last_written =
+            std::find_if(block.rbegin(), block.rend(), [](char byte) { return byte != '\0'; });
         if (last_written != block.rend()) {
             end = start + (block.rend() - last_written);
             break;

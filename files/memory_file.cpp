@@ -1,10 +1,10 @@
 #include "files/memory_file.h"
 
-#include "files/file_messages.h"
 #include "engine/number_text.h"
+#include "files/file_messages.h"
 #include "files/text_lines.h"
-#include "files/working_file_replacement.h"
 #include "files/working_file_lock.h"
+#include "files/working_file_replacement.h"
 
 #include <QFileInfo>
 
@@ -69,9 +69,9 @@ MemorySlots initialize_memory_buttons(const QDir& directory) {
         // empty all the same.
         static_cast<void>(while_locked(directory, memory_file_name, busy_memory_file(), [&] {
             const bool still_missing = !QFileInfo::exists(directory.filePath(memory_file_name));
-            return still_missing ? replace_working_file(directory, memory_file_name, {},
-                                                        FailureKind::memory)
-                                 : Expected<void>();
+            return still_missing
+                       ? replace_working_file(directory, memory_file_name, {}, FailureKind::memory)
+                       : Expected<void>();
         }));
         return memory_slots;
     }

@@ -24,8 +24,7 @@ bool is_ascii_letter_or_digit(QChar c) {
 // Whether the folder entry `entry` is a new copy of the working file `name`: the name, a
 // dot and six ASCII letters or digits.
 bool is_copy_of(const QString& entry, const QString& name) {
-    return entry.size() == name.size() + 1 + copy_suffix_length &&
-           entry.startsWith(name + u'.') &&
+    return entry.size() == name.size() + 1 + copy_suffix_length && entry.startsWith(name + u'.') &&
            std::ranges::all_of(QStringView(entry).last(copy_suffix_length),
                                is_ascii_letter_or_digit);
 }
