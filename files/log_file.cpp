@@ -121,7 +121,7 @@ Expected<void> clear_log(const QDir& directory) {
     // Opened without cutting, since the log is cut only once locked.
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite); !opened) return opened;
-    if (!file.resize(0)) return log_failure();
+    if (!file.resize(0) || !sync_to_disk(file)) return log_failure();
     // A note of a torn record has nothing left to cut.
     QFile note;
     if (may_end_with_torn_record(file.fileName()) && open_append_note(file, note))

@@ -36,7 +36,7 @@ Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch);
 // cut (start-up of a program that logs). A missing log is not created.
 Expected<void> heal_log(const QDir& directory);
 
-// "Effacer le journal": creates the file or cuts it to zero length.
+// "Effacer le journal": creates the file or cuts it to zero length, on the disk once done.
 Expected<void> clear_log(const QDir& directory);
 
 }  // namespace velmora
