@@ -83,9 +83,11 @@ bool open_append_note(const QFile& log, QFile& note) {
 }
 
 bool cut_unwritten_tail(QFile& log) {
+    qint64 end = log.size();
+    char last = 0;
+    if (end == 0 || (log.seek(end - 1) && log.getChar(&last) && last != '\0')) return true;
     // Read backwards in blocks, since the run may be as long as a long record.
     constexpr qint64 block_bytes = 64 * 1024;
-    qint64 end = log.size();
     while (end > 0) {
         const qint64 start = std::max<qint64>(0, end - block_bytes);
         if (!log.seek(start)) return false;
