@@ -1,7 +1,8 @@
 #!/bin/sh
 # Kills velmora-eval at each call of each system call that changes the disk during a save, a
-# save in a folder that takes no new file, a log record and a first start (strace's fault
-# injection), and checks the working files after every kill: MEMOIRE.TXT holds the former
+# save in a folder that takes no new file, a log record, a repair of the log at start-up and
+# a first start (strace's fault injection), and checks the working files after every kill:
+# MEMOIRE.TXT holds the former
 # slots or the new ones, never an empty or mixed file; the log holds the former records and
 # at most the new one, whole, once the next start has repaired it; the next save leaves no
 # copy of a killed save behind.
@@ -104,6 +105,30 @@ check() {
         fail "record killed at $1: the log is $log"
 }
 kill_everywhere "$(printf '(4+\n5)*2')"
+
+# A repair at start-up of a record torn by a kill (its note beside it) and of a NUL tail left
+# by a power cut: after the next start the log is the former records.
+torn_record='(4+\n5)*2 = 18\n'
+for tail in torn nul; do
+    prepare() {
+        chmod -R u+w "$work" 2>/dev/null
+        rm -rf "$folder" && mkdir "$folder"
+        if [ "$tail" = torn ]; then
+            printf "$former_log(4+" >"$folder/JOURNALISATION.TXT"
+            printf "11 14\n$torn_record" >"$folder/JOURNALISATION.TXT.append"
+        else
+            printf "$former_log" >"$folder/JOURNALISATION.TXT"
+            head -c 14 /dev/zero >>"$folder/JOURNALISATION.TXT"
+        fi
+    }
+    check() {
+        (cd "$folder" && "$eval_program" --no-log </dev/null >/dev/null) || fail "start after $1"
+        log=$(od -c "$folder/JOURNALISATION.TXT")
+        [ "$log" = "$(printf "$former_log" | od -c)" ] ||
+            fail "repair of a $tail tail killed at $1: the log is $log"
+    }
+    kill_everywhere --no-log
+done
 
 # A first start with a save: no file, an empty one, or the saved one.
 prepare() {
