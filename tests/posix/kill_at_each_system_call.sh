@@ -2,10 +2,9 @@
 # Kills velmora-eval at each call of each system call that changes the disk during a save, a
 # save in a folder that takes no new file, a log record, a repair of the log at start-up and
 # a first start (strace's fault injection), and checks the working files after every kill:
-# MEMOIRE.TXT holds the former
-# slots or the new ones, never an empty or mixed file; the log holds the former records and
-# at most the new one, whole, once the next start has repaired it; the next save leaves no
-# copy of a killed save behind.
+# MEMOIRE.TXT holds the former slots or the new ones, never an empty or mixed file; the log
+# holds the former records and at most the new one, whole, once the next start has repaired
+# it; the next save leaves no copy of a killed save behind.
 #   tests/posix/kill_at_each_system_call.sh path/to/velmora-eval
 # Exit status 77 (skipped) without strace.
 set -u
