@@ -64,6 +64,8 @@ bool make_new_copy(const QString& path, QFile& copy) {
 // of a content longer than a memory page, or a power cut before the sync, may still mix
 // the former and new bytes: only a replacement by a new copy is proof against both.
 bool write_in_place(const QString& path, const QByteArray& content) {
+    // Something other than a regular file (a pipe would hold up the reading) is not written.
+    if (!QFileInfo(path).isFile()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
