@@ -27,8 +27,10 @@ fail() {
 # folder refuses new files), killed at call number $n of the system call $call. True when
 # the kill happened, false when the program ended before that call.
 run_killed() {
-    # Through a shell of its own, which tells of the kill on an error output thrown away.
-    sh -c 'cd "$1" && shift && exec "$@"' killed "$folder" $run_as strace -f -qq -o /dev/null \
+    # Through a shell of its own, which tells of the kill on an error output thrown away. A
+    # sanitized build's leak check cannot run under strace, and is not what is tested here.
+    ASAN_OPTIONS=detect_leaks=0 \
+        sh -c 'cd "$1" && shift && exec "$@"' killed "$folder" $run_as strace -f -qq -o /dev/null \
         -e trace="$call" -e inject="$call":signal=SIGKILL:when="$n" "$eval_program" "$@" \
         >/dev/null 2>&1 </dev/null
     [ $? -eq 137 ]
