@@ -5,6 +5,7 @@
 #include "app/eval_session.h"
 
 #include "engine/messages.h"
+#include "files/log_file.h"
 #include "files/memory_file.h"
 #include "files/program_start.h"
 #include "files/working_files_in.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +29,13 @@ constexpr std::string_view usage_text =
     "est enregistré dans la mémoire N (MEMOIRE.TXT), comme par le bouton MN de la fenêtre ;\n"
     "un enregistrement impossible est signalé sur la sortie d'erreur. Avec --json, lit une\n"
     "requête JSON par ligne et écrit une réponse JSON par ligne.\n"
+    "Le journal (JOURNALISATION.TXT) est forcé sur le disque au plus une fois par seconde\n"
+    "et avant la fin du programme : une coupure de courant pendant l'exécution peut perdre\n"
+    "les enregistrements de la dernière seconde, aucun après la fin.\n"
     "Code de sortie : 0 si toutes les évaluations donnent un résultat (et, avec\n"
     "--save-to-memory, sont enregistrées), 1 sinon, 2 en cas d'usage incorrect ; avec\n"
-    "--json, 0 (chaque réponse dit son échec).\n";
+    "--json, 0 (chaque réponse dit son échec) ; 1 aussi si le journal n'a pas pu être forcé\n"
+    "sur le disque à la fin.\n";
 
 struct Arguments {
     bool json = false;
@@ -95,15 +101,18 @@ int run_json(velmora::EvalSession& session) {
     return 0;
 }
 
-// Saves the stored result into `slot` as the window's button Mn does; a save that fails is
-// told on the error output, since no result line shows it.
+// Tells on the error output a failure that no result line shows.
+void write_failure(const velmora::Failure& failure) {
+    velmora::write_text(stderr,
+                        (velmora::messages::error_prefix + failure.message).toUtf8() + '\n');
+}
+
+// Saves the stored result into `slot` as the window's button Mn does.
 bool save_result(const velmora::EvalSession& session, int slot) {
     const velmora::Expected<QString> saved =
         velmora::save_to_memory(QDir::current(), slot, *session.state.result_stored);
-    if (saved) return true;
-    const QByteArray message = (velmora::messages::error_prefix + saved.error().message).toUtf8();
-    velmora::write_text(stderr, message + '\n');
-    return false;
+    if (!saved) write_failure(saved.error());
+    return saved.has_value();
 }
 
 // Prints the result line of `outcome`; returns whether it is a result, saved into the
@@ -113,6 +122,37 @@ bool print_and_save(const velmora::EvalSession& session, const velmora::Evaluati
     write_line(outcome.result_line.toUtf8());
     if (outcome.failure_kind.has_value()) return false;
     return !arguments.memory_slot || save_result(session, *arguments.memory_slot);
+}
+
+// Evaluates the formulas of the command line, or else each line of the standard input.
+int run_formulas(velmora::EvalSession& session, const Arguments& arguments) {
+    auto evaluate = [&](const QString& formula) {
+        return velmora::evaluate_expression(formula, arguments.options, session.state,
+                                            session.files);
+    };
+    bool all_results = true;
+    if (!arguments.formulas.empty()) {
+        for (const QString& formula : arguments.formulas)
+            all_results = print_and_save(session, evaluate(formula), arguments) && all_results;
+    } else {
+        std::string line;
+        for (velmora::LineRead read;
+             (read = velmora::read_line(line, velmora::max_formula_length)) !=
+             velmora::LineRead::ended;) {
+            const velmora::EvaluationOutcome outcome = read == velmora::LineRead::too_long
+                                                           ? velmora::refuse_too_long_formula()
+                                                           : evaluate(QString::fromUtf8(line));
+            all_results = print_and_save(session, outcome, arguments) && all_results;
+        }
+    }
+    return all_results ? 0 : 1;
+}
+
+// Syncs the records the run left unsynced, before the program ends.
+bool sync_records(velmora::LogBatch& batch) {
+    const velmora::Expected<void> synced = velmora::sync_log_batch(QDir::current(), batch);
+    if (!synced) write_failure(synced.error());
+    return synced.has_value();
 }
 
 }  // namespace
@@ -126,27 +166,10 @@ int main(int argc, char** argv) {
     velmora::prepare_working_files(QDir::current());
     // As at the window's start-up, a missing memory file is created for the saves.
     if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
-    velmora::EvalSession session{{}, velmora::working_files_in(QDir::current())};
-    if (arguments->json) return run_json(session);
-
-    auto evaluate = [&](const QString& formula) {
-        return velmora::evaluate_expression(formula, arguments->options, session.state,
-                                            session.files);
-    };
-    bool all_results = true;
-    if (!arguments->formulas.empty()) {
-        for (const QString& formula : arguments->formulas)
-            all_results = print_and_save(session, evaluate(formula), *arguments) && all_results;
-    } else {
-        std::string line;
-        for (velmora::LineRead read;
-             (read = velmora::read_line(line, velmora::max_formula_length)) !=
-             velmora::LineRead::ended;) {
-            const velmora::EvaluationOutcome outcome = read == velmora::LineRead::too_long
-                                                           ? velmora::refuse_too_long_formula()
-                                                           : evaluate(QString::fromUtf8(line));
-            all_results = print_and_save(session, outcome, *arguments) && all_results;
-        }
-    }
-    return all_results ? 0 : 1;
+    // One sync a second at most: a sync for each of thousands of records would cost more
+    // than all their evaluations.
+    const auto log_batch = std::make_shared<velmora::LogBatch>();
+    velmora::EvalSession session{{}, velmora::working_files_in(QDir::current(), log_batch)};
+    const int status = arguments->json ? run_json(session) : run_formulas(session, *arguments);
+    return sync_records(*log_batch) ? status : 1;
 }

@@ -1,9 +1,10 @@
 #include "files/definitions_file.h"
 
-#include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
+#include "files/working_file_replacement.h"
 
 #include <QHash>
 

@@ -1,8 +1,10 @@
 #include "files/log_file.h"
 
-#include "engine/messages.h"
 #include "engine/number_text.h"
 #include "files/default_encoding.h"
+#include "files/durable_writes.h"
+#include "files/file_messages.h"
+#include "files/file_owner.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
@@ -22,24 +24,44 @@ std::unexpected<Failure> log_failure() {
 // through its own opening: it is changed in place, never replaced.
 Expected<void> open_locked_log(QFile& file, QIODevice::OpenMode mode) {
     const QFileInfo info(file.fileName());
-    if ((!info.isFile() && info.exists()) || !file.open(mode) || !lock_open_file(file))
+    if (!info.exists() && !mode.testFlag(QIODevice::ExistingOnly))
+        static_cast<void>(make_shared_file(file.fileName()));
+    if ((!info.isFile() && QFileInfo::exists(file.fileName())) || !file.open(mode) ||
+        !lock_open_file(file))
         return log_failure();
     return {};
+}
+
+// Cuts what a power cut or a killed program left at the end of the open, locked log, and
+// leaves `note` open when there is one (none in a folder that takes no new file).
+bool heal_open_log(QFile& file, QFile& note) {
+    if (!cut_unwritten_tail(file)) return false;
+    if (open_append_note(file, note)) return cut_torn_record(file, note);
+    note.close();
+    return true;
+}
+
+// Whether a record appended now is synced at once.
+bool syncs_now(const LogBatch* batch) {
+    constexpr qint64 batch_milliseconds = 1000;
+    return batch == nullptr || !batch->since_sync.isValid() ||
+           batch->since_sync.hasExpired(batch_milliseconds);
 }
 
 // Appends the record in one unbuffered write after cutting a torn record away. A write cut
 // short (full disk, file size limit) is cut away again, so nothing half stays. A last line
 // the user saved without a line break is kept and ended, so the record starts a line. The
-// record is not forced to the disk, which would cost more than all the rest: a power cut
-// may lose the last records, and at worst leave the last one torn on a line of its own.
-Expected<void> append_record(const QDir& directory, QByteArray bytes) {
+// record is synced (unless its batch says later) before the note is emptied; the note
+// itself is not synced, since after a power cut the unwritten part of a record reads as NUL bytes,
+// which are cut without it.
+Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* batch) {
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened)
         return opened;
     // Without a note (a folder that takes no new file) the record is appended all the same.
     QFile note;
-    const bool noting = open_append_note(file, note);
-    if (noting && !cut_torn_record(file, note)) return log_failure();
+    if (!heal_open_log(file, note)) return log_failure();
+    const bool noting = note.isOpen();
     const qint64 former_size = file.size();
     if (!ends_with_line_break(file, former_size)) bytes.prepend(platform_line_break().toLatin1());
     // Placed after the lock is held: records of others may have come since the opening.
@@ -47,15 +69,21 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     const bool noted = noting && note_append(note, former_size, bytes);
     const bool written = file.write(bytes) == bytes.size();
     if (!written) file.resize(former_size);
+    const bool sync = syncs_now(batch);
+    const bool synced = written && (!sync || sync_to_disk(file));
     if (noted) forget_append(note);
-    if (!written) return log_failure();
+    if (!synced) return log_failure();
+    if (batch != nullptr) {
+        batch->unsynced = !sync;
+        if (sync) batch->since_sync.start();
+    }
     return {};
 }
 
 }  // namespace
 
 Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
-                               const Number& value) {
+                               const Number& value, LogBatch* batch) {
     auto value_text = canonical_text(value);
     if (!value_text) return std::unexpected(value_text.error());
     // A formula typed over several lines keeps its breaks, written as the platform's.
@@ -63,7 +91,7 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
                            value_text->replace(u'.', u',') + platform_line_break();
     const std::optional<QByteArray> encoded = encode_in_default_encoding(record);
     if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
-    return append_record(directory, *encoded);
+    return append_record(directory, *encoded, batch);
 }
 
 Expected<void> heal_log(const QDir& directory) {
@@ -75,7 +103,17 @@ Expected<void> heal_log(const QDir& directory) {
         !opened)
         return opened;
     QFile note;
-    if (open_append_note(file, note) && !cut_torn_record(file, note)) return log_failure();
+    if (!heal_open_log(file, note)) return log_failure();
+    return {};
+}
+
+Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch) {
+    if (!batch.unsynced) return {};
+    QFile file(directory.filePath(log_file_name));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || !sync_to_disk(file))
+        return fail(FailureKind::log, messages::cannot_sync_log(log_file_name));
+    batch.unsynced = false;
+    batch.since_sync.start();
     return {};
 }
 
@@ -83,7 +121,7 @@ Expected<void> clear_log(const QDir& directory) {
     // Opened without cutting, since the log is cut only once locked.
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite); !opened) return opened;
-    if (!file.resize(0)) return log_failure();
+    if (!file.resize(0) || !sync_to_disk(file)) return log_failure();
     // A note of a torn record has nothing left to cut.
     QFile note;
     if (may_end_with_torn_record(file.fileName()) && open_append_note(file, note))

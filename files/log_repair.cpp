@@ -1,5 +1,7 @@
 #include "files/log_repair.h"
 
+#include "files/file_owner.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -61,7 +63,11 @@ bool ends_inside_the_noted_record(QFile& log, const AppendNote& note) {
 }  // namespace
 
 bool may_end_with_torn_record(const QString& log_path) {
-    return QFileInfo(append_note_path(log_path)).size() > 0;
+    if (QFileInfo(append_note_path(log_path)).size() > 0) return true;
+    QFile log(log_path);
+    char last = 1;
+    return QFileInfo(log_path).isFile() && log.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+           log.size() > 0 && log.seek(log.size() - 1) && log.getChar(&last) && last == '\0';
 }
 
 bool open_append_note(const QFile& log, QFile& note) {
@@ -72,9 +78,30 @@ bool open_append_note(const QFile& log, QFile& note) {
     if (note.open(mode | QIODevice::ExistingOnly)) return !note.isSequential();
     // Every use of the note holds the log's lock, so it may be replaced here.
     QFile::remove(path);
-    if (!note.open(mode | QIODevice::NewOnly)) return false;
-    note.setPermissions(log.permissions());
-    return true;
+    return make_shared_file(path) && note.open(mode | QIODevice::ExistingOnly) &&
+           !note.isSequential();
+}
+
+bool cut_unwritten_tail(QFile& log) {
+    qint64 end = log.size();
+    char last = 0;
+    if (end == 0 || (log.seek(end - 1) && log.getChar(&last) && last != '\0')) return true;
+    // Read backwards in blocks, since the run may be as long as a long record.
+    constexpr qint64 block_bytes = 64 * 1024;
+    while (end > 0) {
+        const qint64 start = std::max<qint64>(0, end - block_bytes);
+        if (!log.seek(start)) return false;
+        const QByteArray block = log.read(end - start);
+        if (block.size() != end - start) return false;
+        const auto last_written =
+            std::find_if(block.rbegin(), block.rend(), [](char byte) { return byte != '\0'; });
+        if (last_written != block.rend()) {
+            end = start + (block.rend() - last_written);
+            break;
+        }
+        end = start;
+    }
+    return end == log.size() || log.resize(end);
 }
 
 bool cut_torn_record(QFile& log, QFile& note) {

@@ -16,14 +16,21 @@ namespace velmora {
 // stays in the folder, so that a record costs no file made and removed.
 
 // Whether the log at `log_path` may end with a torn record: the note beside it is not
-// empty. Cheap, and safe without the lock.
+// empty, or the log ends with a NUL byte. Cheap, and safe without the lock.
 bool may_end_with_torn_record(const QString& log_path);
 
 // Opens the note beside the open `log` into `note`, for reading and writing. A missing note
-// is made with the log's permissions, so that whoever may write the log may write the note;
-// one this program cannot write (another user's) is made anew. False when there can be no
-// note (a folder that takes no new file).
+// is made with the access of make_shared_file (file_owner.h), so that whoever may write the
+// log may write the note; one this program cannot write (another user's) is made anew.
+// False when there can be no note (a folder that takes no new file).
 bool open_append_note(const QFile& log, QFile& note);
+
+// Cuts away the run of NUL bytes that ends the log, open for reading and writing: the
+// blocks of records whose length reached the disk before their bytes did, when the power
+// was cut. No record holds a NUL byte, and NUL bytes followed by anything else are the
+// user's and stay. Needs no note, since a note is not forced to the disk. False when the
+// log could not be cut.
+bool cut_unwritten_tail(QFile& log);
 
 // Cuts a torn record away, back to where its noted append started, and empties the note,
 // just opened.

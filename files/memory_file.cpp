@@ -1,11 +1,12 @@
 #include "files/memory_file.h"
 
-#include "engine/messages.h"
 #include "engine/number_text.h"
+#include "files/file_messages.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
+#include "files/working_file_replacement.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace velmora {
 namespace {
@@ -64,9 +65,14 @@ MemorySlots initialize_memory_buttons(const QDir& directory) {
     auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
     if (!bytes) return memory_slots;
     if (!*bytes) {
-        // Created empty for the next save; when that fails the slots are empty all the same.
-        QFile created(directory.filePath(memory_file_name));
-        static_cast<void>(created.open(QIODevice::WriteOnly | QIODevice::Append));
+        // Made empty for the next save, as a save makes it; when that fails the slots are
+        // empty all the same.
+        static_cast<void>(while_locked(directory, memory_file_name, busy_memory_file(), [&] {
+            const bool still_missing = !QFileInfo::exists(directory.filePath(memory_file_name));
+            return still_missing
+                       ? replace_working_file(directory, memory_file_name, {}, FailureKind::memory)
+                       : Expected<void>();
+        }));
         return memory_slots;
     }
     return slots_of(**bytes);

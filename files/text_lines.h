@@ -53,17 +53,6 @@ void for_each_line(Text text, Visit&& visit) {
     if (start < size) visit(text.sliced(start));
 }
 
-// Replaces the working file `name` as a whole through QSaveFile: a failed write leaves the
-// former file in place. The save file is unbuffered, since a buffered one would commit a
-// write cut short by a full disk. In a folder where no new file can be made, a writable
-// file is written in place instead, which a killed program or a full disk may then leave
-// cut. On Windows a replacement refused while another program reads the file is tried
-// again for a moment. Failure of `kind` naming the file. The new file keeps the former
-// one's group and mode, and its owner where this program may; a save that cannot keep them
-// fails. Content longer than max_working_file_bytes, which no reader would take, is refused.
-Expected<void> replace_working_file(const QDir& directory, const QString& name,
-                                    const QByteArray& content, FailureKind kind);
-
 // How the program ends the lines it writes: CR LF on Windows, LF elsewhere.
 QString platform_line_break();
 

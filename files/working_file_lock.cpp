@@ -1,13 +1,14 @@
 #include "files/working_file_lock.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 #include <cerrno>
 #endif
 
@@ -51,22 +52,20 @@ LockTry try_lock_file(QFile& file) {
 #endif
 }
 
-// Opens the existing lock file for writing, or for reading only when it is another user's,
-// or makes it readable by every user whatever this program's file mode mask.
-bool open_lock_file(QFile& lock_file) {
-    for (int tries = 0; tries < 2; ++tries) {
-        // Opening a pipe for reading only would wait for a writer: such a lock file is none.
-        if (lock_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
-            (QFileInfo(lock_file.fileName()).isFile() && lock_file.open(QIODevice::ReadOnly)))
-            return true;
-        if (lock_file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
-            lock_file.setPermissions(lock_file.permissions() | QFileDevice::ReadGroup |
-                                     QFileDevice::ReadOther);
-            return true;
-        }
-        // Made by another program between the two attempts: opened on the next round.
-    }
+// Opens what the lock of a working file is taken through (take_working_file_lock).
+bool open_lock_of(const QDir& directory, const QString& name, QFile& lock) {
+#ifdef Q_OS_WIN
+    lock.setFileName(working_file_lock_path(directory, name));
+    return lock.open(QIODevice::ReadWrite);
+#else
+    static_cast<void>(name);
+    const int descriptor = ::open(QFile::encodeName(directory.absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    if (lock.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(descriptor);
     return false;
+#endif
 }
 
 }  // namespace
@@ -86,9 +85,9 @@ QString working_file_lock_path(const QDir& directory, const QString& name) {
     return directory.filePath(name + QStringLiteral(".lock"));
 }
 
-bool take_working_file_lock(const QDir& directory, const QString& name, QFile& lock_file) {
-    lock_file.setFileName(working_file_lock_path(directory, name));
-    return !open_lock_file(lock_file) || lock_open_file(lock_file);
+LockTaking take_working_file_lock(const QDir& directory, const QString& name, QFile& lock) {
+    if (!open_lock_of(directory, name, lock)) return LockTaking::not_opened;
+    return lock_open_file(lock) ? LockTaking::taken : LockTaking::held_elsewhere;
 }
 
 }  // namespace velmora

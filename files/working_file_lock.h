@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/failure.h"
+#include "files/file_messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,26 +20,39 @@ namespace velmora {
 // lock lasts until `file` is closed.
 bool lock_open_file(QFile& file);
 
-// The lock file guarding the working file `name` of `directory`, for a file that is
-// replaced whole and so cannot carry its own lock. It stays in the folder once made: a lock
-// file removed while another program waits on it would let two programs hold "the" lock.
+// The file whose lock guards the working file `name` of `directory` on Windows, where a
+// file replaced whole cannot carry its own lock and a folder cannot be locked. It stays in
+// the folder once made: a lock file removed while another program waits on it would let
+// two programs hold "the" lock.
 QString working_file_lock_path(const QDir& directory, const QString& name);
 
-// Opens the lock file of `name` (made readable by everyone, so that every user of a shared
-// folder can lock through it) and takes its lock into `lock_file`. False when the lock stays
-// held by another program. A lock file that can be neither made nor opened gives no lock
-// and true: in a folder that refuses new files nobody can take one.
-bool take_working_file_lock(const QDir& directory, const QString& name, QFile& lock_file);
+enum class LockTaking { taken, held_elsewhere, not_opened };
+
+// Takes the lock guarding the working file `name` into `lock`: on POSIX systems the lock of
+// the folder itself, opened for reading, which every user of the folder can open and no
+// program has to make, so that no kill can leave it closed to anyone; on Windows that of
+// the lock file (working_file_lock_path), made by the first change, whose permissions are
+// the folder's. held_elsewhere when another program still holds it after the wait;
+// not_opened when the folder or lock file cannot be opened: the change must not go on.
+LockTaking take_working_file_lock(const QDir& directory, const QString& name, QFile& lock);
 
 // Runs `change` (returning an Expected) while holding the lock of the working file `name`,
 // so that its read, change and write are not interleaved with another program's. `busy` is
-// returned when the lock stays held by another program.
+// returned when the lock stays held by another program, a failure of the same kind naming
+// the file when the lock cannot be taken at all.
 template <typename Change>
 auto while_locked(const QDir& directory, const QString& name, std::unexpected<Failure> busy,
                   Change&& change) -> decltype(change()) {
-    QFile lock_file;
-    if (!take_working_file_lock(directory, name, lock_file)) return busy;
-    return change();
+    QFile lock;
+    switch (take_working_file_lock(directory, name, lock)) {
+        case LockTaking::taken:
+            return change();
+        case LockTaking::held_elsewhere:
+            return busy;
+        case LockTaking::not_opened:
+            break;
+    }
+    return fail(busy.error().kind, messages::cannot_lock_file(name));
 }
 
 }  // namespace velmora

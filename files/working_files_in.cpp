@@ -31,14 +31,14 @@ Expected<SharedDefinitions> load_unless_unchanged(const QDir& directory,
 
 }  // namespace
 
-WorkingFiles working_files_in(const QDir& directory) {
+WorkingFiles working_files_in(const QDir& directory, std::shared_ptr<LogBatch> log_batch) {
     auto loaded = std::make_shared<LoadedDefinitions>();
     return WorkingFiles{
         .load_definitions = [directory,
                              loaded] { return load_unless_unchanged(directory, *loaded); },
         .append_log =
-            [directory](QStringView typed_formula, const Number& value) {
-                return log_calculation(directory, typed_formula, value);
+            [directory, log_batch](QStringView typed_formula, const Number& value) {
+                return log_calculation(directory, typed_formula, value, log_batch.get());
             },
     };
 }

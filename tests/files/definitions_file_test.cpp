@@ -1,6 +1,7 @@
 #include "files/definitions_file.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
 #include "working_directory.h"
@@ -90,7 +91,7 @@ TEST_F(DefinitionsFile, TemplateWriteFailureIsAValue) {
     auto written = write_definitions_template(missing);
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error().kind, FailureKind::definitions);
-    EXPECT_EQ(written.error().message, messages::cannot_write_file(definitions_file_name));
+    EXPECT_EQ(written.error().message, messages::cannot_lock_file(definitions_file_name));
 }
 
 TEST_F(DefinitionsFile, NoFilesGiveOnlyTheBuiltIns) {

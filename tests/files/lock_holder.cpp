@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
     const QString name = QString::fromLocal8Bit(argv[1]);
     const QDir folder = QDir::current();
     QFile file(folder.filePath(name));
-    // The log is locked through itself, every other working file through its lock file.
+    // The log is locked through itself, every other working file as its changes lock it.
     bool held = false;
     if (name == velmora::log_file_name)
         held = file.open(QIODevice::ReadWrite) && velmora::lock_open_file(file);
     else
-        held = velmora::take_working_file_lock(folder, name, file);
+        held = velmora::take_working_file_lock(folder, name, file) == velmora::LockTaking::taken;
     if (!held || !file.isOpen()) return 1;
     std::fputs("held\n", stdout);
     std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "files/log_file.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/log_repair.h"
 #include "working_directory.h"
 
@@ -191,6 +192,37 @@ TEST_F(LogFile, LinesTheUserWroteAfterAStaleNoteAreKept) {
         ASSERT_TRUE(log_calculation(directory(), u"2^3", Number(mpz_class(8))).has_value());
         EXPECT_EQ(read(log_file_name), row.log + as_written("2^3 = 8\n"));
         expect_no_append_left();
+    }
+}
+
+// A power cut after a record's length reached the disk but before its bytes did leaves NUL
+// bytes where the record was: the next start or record cuts them, with no note to tell of
+// them. NUL bytes followed by anything else are the user's.
+TEST_F(LogFile, NulTailOfAPowerCutIsCutAtStartAndAtTheNextRecord) {
+    const QByteArray records = as_written("1/4 = 0,25\n");
+    const QByteArray nul_record(14, '\0');
+    const QByteArray users_nul = records + QByteArray(3, '\0') + as_written("x\n");
+    const struct {
+        const char* name;
+        QByteArray before;
+        bool record;  // a record appended, else a start-up
+        QByteArray after;
+    } cases[] = {
+        {"start", records + nul_record, false, records},
+        {"record", records + nul_record, true, records + as_written("2+3 = 5\n")},
+        {"torn line", records + "4+" + nul_record, false, records + "4+"},
+        {"all NUL", QByteArray(70000, '\0'), true, as_written("2+3 = 5\n")},
+        {"NUL inside", users_nul, false, users_nul},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        write(log_file_name, row.before);
+        QFile::remove(path(note_name));
+        if (row.record)
+            ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
+        else
+            ASSERT_TRUE(heal_log(directory()).has_value());
+        EXPECT_EQ(read(log_file_name), row.after);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/memory_file.h"
 
 #include "engine/messages.h"
+#include "files/file_messages.h"
 #include "files/text_lines.h"
 #include "working_directory.h"
 
@@ -90,6 +91,21 @@ TEST_F(MemoryFile, SaveReplacesOneLineAndKeepsTheOthers) {
         EXPECT_EQ(*saved, row.saved);
         EXPECT_EQ(read(memory_file_name), as_written(row.after));
     }
+}
+
+// A save killed after its new copy was named, before the rename, leaves the copy; the next
+// save removes every such copy while it holds the lock. Other files are the user's.
+TEST_F(MemoryFile, CopiesLeftByKilledSavesAreRemovedByTheNextSave) {
+    const QStringList left{memory_file_name + u".Ab3dE9"_s, memory_file_name + u".q0000Z"_s};
+    const QStringList users{memory_file_name + u".sauvegarde"_s, memory_file_name + u".Ab3d"_s,
+                            memory_file_name + u".lock"_s};
+    write(memory_file_name, "1\n2\n");
+    for (const QString& name : left + users) write(name, "7\n");
+    ASSERT_TRUE(save_to_memory(directory(), 2, Number(120.0)).has_value());
+    QStringList expected = users + QStringList{memory_file_name};
+    expected.sort();
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), expected);
+    EXPECT_EQ(read(memory_file_name), as_written("1\n120.0\n\n\n\n"));
 }
 
 TEST_F(MemoryFile, SavedSlotIsReadBackAtStartUpAndRecalled) {

@@ -75,8 +75,10 @@ TEST_F(WorkingFileLock, ChangeWaitsForAnotherOpeningHoldingTheLock) {
         SCOPED_TRACE(row.name);
         prepare_files();
         QFile held(path(row.locked));
-        ASSERT_TRUE(held.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(lock_open_file(held));
+        if (row.locked == row.file)
+            ASSERT_TRUE(held.open(QIODevice::ReadWrite) && lock_open_file(held));
+        else
+            ASSERT_EQ(take_working_file_lock(directory(), row.file, held), LockTaking::taken);
         expect_change_waits_until_released(row, directory(), [&] { held.close(); });
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/file_messages.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"

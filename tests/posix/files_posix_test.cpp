@@ -3,8 +3,10 @@
 
 #include "engine/messages.h"
 #include "files/definitions_file.h"
+#include "files/file_messages.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
+#include "files/working_file_lock.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -167,8 +171,7 @@ TEST_F(FilesPosix, MemoryWritesCutShortByTheFileSizeLimitLeaveTheFormerFilePosix
             EXPECT_FALSE(row.change(directory()));
         }
         EXPECT_EQ(read(memory_file_name), row.before);
-        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files),
-                  (QStringList{memory_file_name, memory_file_name + QStringLiteral(".lock")}));
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList{memory_file_name});
     }
 }
 
@@ -279,8 +282,9 @@ TEST_F(FilesPosix, LockOfAnotherUsersKilledProgramBlocksNothingPosix) {
 }
 
 // A member of the folder's group saves the memory file of another member: the new file
-// keeps the group and the mode, so its owner goes on reading and saving it. A user who
-// could write the file but cannot give it its group is refused, and the file stays.
+// keeps the group and the mode, so its owner goes on reading and saving it. In a folder open
+// to all, a user who cannot give the file its group writes it in place when it may, which
+// keeps its owner, group and mode, and is refused otherwise, the file unchanged.
 TEST_F(FilesPosix, SaveKeepsTheGroupAndModeOfTheMemoryFilePosix) {
     if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as several users";
     const QString memory_path = path(memory_file_name);
@@ -300,14 +304,92 @@ TEST_F(FilesPosix, SaveKeepsTheGroupAndModeOfTheMemoryFilePosix) {
 
     set_owner_and_mode(temporary.path(), 0, 0, 0777);
     set_owner_and_mode(memory_path, owner.id, shared_group, 0666);
+    EXPECT_TRUE(exited_with_success(run_as_user(stranger, [&] { return save(1, 7.0); })));
+    EXPECT_EQ(read(memory_file_name), "7.0\n120.0\n0.5\n\n\n");
+    EXPECT_EQ(status_of(memory_path).st_uid, owner.id);
+    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
+    EXPECT_EQ(status_of(memory_path).st_mode & 07777, 0666u);
+
+    set_owner_and_mode(memory_path, owner.id, shared_group, 0644);
     EXPECT_TRUE(exited_with_success(run_as_user(stranger, [&] {
-        const auto refused = save_to_memory(directory(), 1, Number(7.0));
+        const auto refused = save_to_memory(directory(), 1, Number(8.0));
         return !refused &&
                refused.error().message == messages::cannot_keep_access(memory_file_name);
     })));
-    EXPECT_EQ(read(memory_file_name), "1\n120.0\n0.5\n\n\n");
-    EXPECT_EQ(status_of(memory_path).st_uid, owner.id);
-    EXPECT_EQ(status_of(memory_path).st_gid, shared_group);
+    EXPECT_EQ(read(memory_file_name), "7.0\n120.0\n0.5\n\n\n");
+}
+
+// The first user's program makes the working files (memory, log and its note) in a folder
+// shared with a second user; whatever each one's file mode mask, the second one then saves
+// and logs. A group folder (setgid) serves its group, a folder open to all (sticky) everyone.
+TEST_F(FilesPosix, FilesMadeInASharedFolderServeItsOtherUsersWhateverTheMaskPosix) {
+    if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as several users";
+    const struct {
+        const char* name;
+        gid_t group;
+        mode_t folder_mode;
+        UnixUser first;
+        mode_t first_mask;
+        UnixUser second;
+        mode_t second_mask;
+    } cases[] = {
+        {"group folder, masks 077 then 022", shared_group, 02770, owner, 077, member, 022},
+        {"group folder, masks 022 then 077", shared_group, 02770, owner, 022, member, 077},
+        {"group-writable folder, mask 022 twice", shared_group, 0770, owner, 022, member, 022},
+        {"folder open to all, sticky", 0, 01777, owner, 077, stranger, 022},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QTemporaryDir shared;
+        const QDir folder(shared.path());
+        set_owner_and_mode(shared.path(), 0, row.group, row.folder_mode);
+        const auto save_and_log = [&](mode_t mask, int slot) {
+            umask(mask);
+            initialize_memory_buttons(folder);
+            return save_to_memory(folder, slot, Number(mpz_class(slot))).has_value() &&
+                   log_calculation(folder, u"1+1", Number(mpz_class(2))).has_value();
+        };
+        EXPECT_TRUE(exited_with_success(
+            run_as_user(row.first, [&] { return save_and_log(row.first_mask, 1); })));
+        EXPECT_TRUE(exited_with_success(
+            run_as_user(row.second, [&] { return save_and_log(row.second_mask, 2); })));
+        QFile memory(folder.filePath(memory_file_name));
+        ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+        EXPECT_EQ(memory.readAll(), "1\n2\n\n\n\n");
+        QFile log(folder.filePath(log_file_name));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll(), "1+1 = 2\n1+1 = 2\n");
+    }
+}
+
+// A lock file that a killed program of another user left closed to others (mode 0600, as a
+// mask of 077 makes it) neither blocks a member's save nor lets it go on unlocked: the save
+// waits for the program holding the memory's lock.
+TEST_F(FilesPosix, LockClosedToOthersNeitherBlocksNorUnlocksASavePosix) {
+    if (!may_act_as_other_users()) GTEST_SKIP() << "only root can act as several users";
+    set_owner_and_mode(temporary.path(), 0, shared_group, 02770);
+    write(memory_file_name, "1\n2\n");
+    set_owner_and_mode(path(memory_file_name), owner.id, shared_group, 0660);
+    const QString left_lock = path(memory_file_name + u".lock"_s);
+    write(memory_file_name + u".lock"_s, "");
+    set_owner_and_mode(left_lock, owner.id, owner.group, 0600);
+
+    QFile held;
+    ASSERT_EQ(take_working_file_lock(directory(), memory_file_name, held), LockTaking::taken);
+    int status = -1;
+    std::thread saving([&] {
+        status = run_as_user(member, [&] {
+            // The lock held is this test's, not the child's: the opening it inherited is closed.
+            held.close();
+            return save_to_memory(directory(), 4, Number(mpz_class(4))).has_value();
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(read(memory_file_name), "1\n2\n");
+    held.close();
+    saving.join();
+    EXPECT_TRUE(exited_with_success(status));
+    EXPECT_EQ(read(memory_file_name), "1\n2\n\n4\n\n");
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "files/working_file_replacement.h"
+
+#include "files/durable_writes.h"
+#include "files/file_messages.h"
+#include "files/file_owner.h"
+#include "files/text_lines.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+constexpr qsizetype copy_suffix_length = 6;
+
+bool is_ascii_letter_or_digit(QChar c) {
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+// Whether the folder entry `entry` is a new copy of the working file `name`: the name, a
+// dot and six ASCII letters or digits.
+bool is_copy_of(const QString& entry, const QString& name) {
+    return entry.size() == name.size() + 1 + copy_suffix_length && entry.startsWith(name + u'.') &&
+           std::ranges::all_of(QStringView(entry).last(copy_suffix_length),
+                               is_ascii_letter_or_digit);
+}
+
+// Removes the new copies of `name` that killed saves left behind.
+void remove_stray_copies(const QDir& directory, const QString& name) {
+    const QStringList entries = directory.entryList({name + QStringLiteral(".*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (is_copy_of(entry, name)) QFile::remove(directory.filePath(entry));
+}
+
+QString copy_suffix() {
+    static constexpr char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (qsizetype i = 0; i < copy_suffix_length; ++i)
+        suffix += QChar(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+    return suffix;
+}
+
+// Makes a new copy of the file at `path` beside it, open for writing. False when the folder
+// takes no new file.
+bool make_new_copy(const QString& path, QFile& copy) {
+    for (int tries = 0; tries < 16; ++tries) {
+        copy.setFileName(path + u'.' + copy_suffix());
+        if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        // A name taken is tried again; a refusal is final.
+        if (!QFileInfo::exists(copy.fileName())) return false;
+    }
+    return false;
+}
+
+// Writes `content` over the existing file at `path` as working_file_replacement.h tells.
+// A write cut short by a full disk puts the former bytes back. A kill inside the one write
+// of a content longer than a memory page, or a power cut before the sync, may still mix
+// the former and new bytes: only a replacement by a new copy is proof against both.
+bool write_in_place(const QString& path, const QByteArray& content) {
+    // Something other than a regular file (a pipe would hold up the reading) is not written.
+    if (!QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 former_size = file.size();
+    // A former file too long to read is neither padded nor restored.
+    const bool readable = former_size <= max_working_file_bytes;
+    const QByteArray former = readable ? file.readAll() : QByteArray();
+    QByteArray written = content;
+    if (readable && former_size > content.size())
+        written.append(QByteArray(former_size - content.size(), '\n'));
+    if (!file.seek(0)) return false;
+    if (const qint64 count = file.write(written); count != written.size()) {
+        if (count > 0 && readable && file.seek(0) && file.write(former) == former.size())
+            file.resize(former_size);
+        return false;
+    }
+    // Left uncut, the file holds the new lines and empty ones.
+    file.resize(content.size());
+    return sync_to_disk(file);
+}
+
+enum class Replacement { done, access_not_kept, failed };
+
+Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
+    QFile copy;
+    if (!make_new_copy(path, copy))
+        return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+    auto remove_copy = qScopeGuard([&] { copy.remove(); });
+    const bool access_given = QFileInfo::exists(path)
+                                  ? give_former_owner_and_mode(copy, path)
+                                  : give_folder_users_access(copy, directory.absolutePath());
+    if (!access_given)
+        return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
+    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return Replacement::failed;
+    copy.close();
+    switch (move_over(copy.fileName(), path)) {
+        case MoveOver::moved:
+            remove_copy.dismiss();
+            return Replacement::done;
+        case MoveOver::refused:
+            return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+        case MoveOver::failed:
+            break;
+    }
+    return Replacement::failed;
+}
+
+}  // namespace
+
+Expected<void> replace_working_file(const QDir& directory, const QString& name,
+                                    const QByteArray& content, FailureKind kind) {
+    // What the reader would refuse is not written: the former file stays readable.
+    if (content.size() > max_working_file_bytes)
+        return fail(kind,
+                    messages::would_be_too_large(name, max_working_file_bytes / (1024 * 1024)));
+    remove_stray_copies(directory, name);
+    switch (replace_file(directory, directory.filePath(name), content)) {
+        case Replacement::done:
+            return {};
+        case Replacement::access_not_kept:
+            return fail(kind, messages::cannot_keep_access(name));
+        case Replacement::failed:
+            break;
+    }
+    return fail(kind, messages::cannot_write_file(name));
+}
+
+}  // namespace velmora
