@@ -12,23 +12,38 @@
 #endif
 
 namespace velmora {
+namespace {
 
-void write_text(std::FILE* stream, QByteArrayView utf8) {
+// Writes `utf8` as wide characters when `stream` is a Windows console and tells whether it
+// did; a pipe, a file or another system's terminal takes the bytes as they are.
+bool write_console_text([[maybe_unused]] std::FILE* stream, [[maybe_unused]] QByteArrayView utf8) {
 #ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-        std::fflush(stream);
-        const std::wstring wide = QString::fromUtf8(utf8).toStdWString();
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
+    std::fflush(stream);
+    const std::wstring wide = QString::fromUtf8(utf8).toStdWString();
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+#else
+    return false;
 #endif
-    std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
 }
 
-namespace {
+// The arguments of Windows' wide command line, where no character is lost to the ANSI code
+// page; empty elsewhere, where argv holds them whole.
+QStringList wide_command_line() {
+    QStringList texts;
+#ifdef Q_OS_WIN
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) texts.append(QString::fromWCharArray(wide[i]));
+        LocalFree(wide);
+    }
+#endif
+    return texts;
+}
 
 // A line taken unit by unit: kept while it holds at most `max_length` characters and one
 // more (a CR before the line end), then only counted, so that it never holds more.
@@ -71,10 +86,12 @@ struct Utf8Units {
     }
 };
 
+// A line typed at a Windows console; nullopt when standard input is not a console, and on
+// other systems, whose terminals give bytes like a pipe. Ctrl+Z alone on a line ends the
+// input, as for the C library.
+std::optional<LineRead> read_console_line([[maybe_unused]] std::string& line,
+                                          [[maybe_unused]] long long max_length) {
 #ifdef Q_OS_WIN
-// A line typed at a Windows console; nullopt when standard input is not a console. Ctrl+Z
-// alone on a line ends the input, as for the C library.
-std::optional<LineRead> read_console_line(std::string& line, long long max_length) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return std::nullopt;
@@ -94,14 +111,17 @@ std::optional<LineRead> read_console_line(std::string& line, long long max_lengt
     line =
         read == LineRead::line ? QString::fromStdWString(wide.text).toStdString() : std::string();
     return read;
-}
 #else
-std::optional<LineRead> read_console_line(std::string&, long long) {
     return std::nullopt;
-}
 #endif
+}
 
 }  // namespace
+
+void write_text(std::FILE* stream, QByteArrayView utf8) {
+    if (!write_console_text(stream, utf8))
+        std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
+}
 
 LineRead read_line(std::string& line, long long max_length) {
     if (const std::optional<LineRead> read = read_console_line(line, max_length)) return *read;
@@ -118,17 +138,11 @@ LineRead read_line(std::string& line, long long max_length) {
 
 QString argument_text(int argc, char** argv, int index) {
     static const QStringList arguments = [&] {
-        QStringList texts;
-#ifdef Q_OS_WIN
-        int count = 0;
-        if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-            if (count == argc)
-                for (int i = 0; i < count; ++i) texts.append(QString::fromWCharArray(wide[i]));
-            LocalFree(wide);
-        }
-#endif
-        if (texts.size() != argc)
+        QStringList texts = wide_command_line();
+        if (texts.size() != argc) {
+            texts.clear();
             for (int i = 0; i < argc; ++i) texts.append(QString::fromLocal8Bit(argv[i]));
+        }
         return texts;
     }();
     return arguments.value(index);

@@ -9,6 +9,7 @@
 #include "files/memory_file.h"
 #include "files/program_start.h"
 #include "files/working_files_in.h"
+#include "velmora_version.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@ constexpr std::string_view usage_text =
     "Usage : velmora-eval [--no-two-decimals] [--no-thousand-separator] [--no-log]\n"
     "                     [--save-to-memory N] [--] [FORMULE...]\n"
     "        velmora-eval --json\n"
+    "        velmora-eval --version\n"
     "Évalue chaque FORMULE (ou, sans FORMULE, chaque ligne de l'entrée standard) et écrit\n"
     "la ligne de résultat de chacune. Avec --save-to-memory N (N de 1 à 5), chaque résultat\n"
     "est enregistré dans la mémoire N (MEMOIRE.TXT), comme par le bouton MN de la fenêtre ;\n"
@@ -158,6 +160,10 @@ bool sync_records(velmora::LogBatch& batch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        write_line("velmora-eval " VELMORA_VERSION_LABEL);
+        return 0;
+    }
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
         velmora::write_text(stderr, usage_text);

@@ -4,8 +4,6 @@
 # uninstaller. The folder holds both programs, the Qt and MinGW runtime DLLs they load, the
 # Windows platform plugin and Qt's French texts.
 
-set(VELMORA_PACKAGE_VERSION 1.1beta)
-
 install(TARGETS velmora velmora-eval RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
 # Qt's DLLs by their targets: the dependency search below compares names in lower case and
 # so cannot find Qt6Core.dll on a case-sensitive file system. Their own DLLs are searched.
@@ -62,9 +60,9 @@ install(CODE [[
 
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR Velmora)
-set(CPACK_PACKAGE_VERSION ${VELMORA_PACKAGE_VERSION})
+set(CPACK_PACKAGE_VERSION ${VELMORA_VERSION_TEXT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculatrice de formules")
-set(velmora_package_name velmora-${VELMORA_PACKAGE_VERSION}-windows-x64)
+set(velmora_package_name velmora-${VELMORA_VERSION_TEXT}-windows-x64)
 set(CPACK_PACKAGE_FILE_NAME ${velmora_package_name})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
 set(CPACK_GENERATOR ZIP NSIS)

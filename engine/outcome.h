@@ -31,6 +31,7 @@ struct EvaluationOutcome {
     bool refresh_insert_button = false;
     // Kind of the innermost failure, nullopt when the run ended in a result.
     std::optional<FailureKind> failure_kind;
+    friend bool operator==(const EvaluationOutcome&, const EvaluationOutcome&) = default;
 };
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velmora_version.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -7,7 +9,7 @@
 namespace velmora::window_texts {
 
 inline const QString appli = QStringLiteral("Velmora");
-inline const QString version = QStringLiteral("v1.1beta du 26/10/2024");
+inline const QString version = QStringLiteral(VELMORA_VERSION_LABEL);
 inline QString window_title() {
     return appli + u' ' + version;
 }

@@ -90,6 +90,13 @@ TEST_F(VelmoraEval, ExitStatusTellsFailuresAndUsageErrors) {
               QStringList{QStringLiteral("Résultat : 3.0")});
 }
 
+TEST_F(VelmoraEval, VersionIsTheOneTheWindowShows) {
+    const EvalRun run = run_eval(path(), {QStringLiteral("--version")});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.lines, QStringList{QStringLiteral("velmora-eval v1.1beta du 26/10/2024")});
+    EXPECT_EQ(run_eval(path(), {QStringLiteral("--version"), QStringLiteral("2")}).exit_code, 2);
+}
+
 TEST_F(VelmoraEval, ReadsFormulasFromStandardInputWithOneEngineState) {
     const EvalRun run = run_eval(path(), {QStringLiteral("--no-log")}, "1/4\r\n\nx\n");
     EXPECT_EQ(run.exit_code, 1);

@@ -1,4 +1,5 @@
 #include "engine/display.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@
 namespace velmora {
 namespace {
 
-std::string code_points(QStringView text) {
-    std::string out;
-    for (const char32_t c : text.toString().toStdU32String()) {
-        char hex[16];
-        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16);
-        out += " U+" + std::string(hex, end.ptr);
-    }
-    return out;
-}
+using test_support::code_points;
 
 mpz_class power(unsigned long base, unsigned long exponent) {
     mpz_class result;

@@ -2,6 +2,7 @@
 
 #include "engine/failure.h"
 #include "engine/messages.h"
+#include "tests/shown.h"
 
 #include <QList>
 
@@ -20,19 +21,6 @@ using velmora::evaluate;
 using velmora::FailureKind;
 using velmora::Number;
 using namespace Qt::StringLiterals;
-
-// Texts show their code points on a mismatch: "é" (U+00E9) versus "é" (U+0065 U+0301).
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.left(60).toStdString() << (text.size() > 60 ? "…" : "") << "\" (";
-    const auto points = text.left(60).toUcs4();
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        char hex[16];
-        const auto end = std::to_chars(hex, hex + sizeof hex, points[i], 16).ptr;
-        *out << (i ? " U+" : "U+") << std::string(4 - std::min<std::ptrdiff_t>(4, end - hex), '0')
-             << std::string(hex, end);
-    }
-    *out << ')';
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/messages.h"
 #include "engine/patterns.h"
-#include "tests/engine/shown_text.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/messages.h"
 #include "engine/number_text.h"
 #include "tests/engine/hand_definitions.h"
-#include "tests/engine/shown_text.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "tests/engine/hand_definitions.h"
-#include "tests/engine/shown_text.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "engine/number_text.h"
 #include "engine/display.h"
 #include "engine/messages.h"
+#include "tests/platform_expectations.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +26,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double largest = std::numeric_limits<double>::max();
 
-std::string code_points(const QString& text) {
-    std::string out;
-    for (const char32_t c : text.toStdU32String()) {
-        char hex[16];
-        const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16);
-        out += " U+" + std::string(hex, end.ptr);
-    }
-    return out;
-}
+using test_support::code_points;
 
 std::string hex_bits(double value) {
     char hex[32];
@@ -328,11 +322,7 @@ TEST(GroupedText, GroupsIntegerDigitsOfFixedTextsByThrees) {
 
 // The French locale's name on this system.
 const char* french_locale_name() {
-#ifdef _WIN32
-    return "French_France.1252";
-#else
-    return "fr_FR.UTF-8";
-#endif
+    return on_this_platform("French_France.1252", "fr_FR.UTF-8");
 }
 
 // Sets the C locale and Qt's default locale to French for one test, and the C++ global

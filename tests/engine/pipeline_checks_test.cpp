@@ -1,7 +1,7 @@
 #include "engine/evaluator.h"
-#include "engine/messages.h"
 #include "engine/pipeline.h"
-#include "tests/engine/shown_text.h"
+#include "tests/expected_outcomes.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -11,74 +11,34 @@
 namespace velmora {
 namespace {
 
+using test_support::bracket_outcome;
+using test_support::division_outcome;
+using test_support::late_failure_outcome;
+using test_support::parentheses_outcome;
+using test_support::percent_outcome;
 using test_support::shown;
+using test_support::success_outcome;
 
 // One formula and everything its run must ask of the window.
 struct Row {
     const char16_t* formula;
-    QString line;
-    Colour colour = Colour::red;
-    ButtonChange copy = ButtonChange::leave;
-    ButtonChange memo = ButtonChange::leave;
-    std::optional<std::vector<ErrorMark>> marks;
-    bool refresh = false;
-    std::optional<FailureKind> kind;
+    EvaluationOutcome outcome;
 };
 
-// The rows of the outcome table, one per way a run can end.
 Row success(const char16_t* formula, const char16_t* display) {
-    return {formula,
-            messages::result_prefix + QString::fromUtf16(display),
-            Colour::black,
-            ButtonChange::enable,
-            ButtonChange::enable,
-            std::nullopt,
-            true,
-            std::nullopt};
+    return {formula, success_outcome(QString::fromUtf16(display))};
 }
-// The marked ranges: unmatched parentheses that touch form one range.
 Row parentheses(const char16_t* formula, std::vector<ErrorMark> marks) {
-    return {formula,
-            QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"),
-            Colour::red,
-            ButtonChange::disable,
-            ButtonChange::leave,
-            std::move(marks),
-            false,
-            FailureKind::brackets};
+    return {formula, parentheses_outcome(std::move(marks))};
 }
 Row bracket(const char16_t* formula, const char16_t* position) {
-    return {
-        formula,
-        QStringLiteral("Erreur : crochet non fermé à la position ") + QString::fromUtf16(position),
-        Colour::red,
-        ButtonChange::leave,
-        ButtonChange::leave,
-        std::nullopt,
-        false,
-        FailureKind::brackets};
+    return {formula, bracket_outcome(QString::fromUtf16(position))};
 }
 Row percent(const char16_t* formula, const char16_t* pair) {
-    return {formula,
-            QStringLiteral("Erreur : Erreur : Un chiffre ne peut pas suivre immédiatement le "
-                           "signe % : ") +
-                QString::fromUtf16(pair),
-            Colour::red,
-            ButtonChange::leave,
-            ButtonChange::leave,
-            std::nullopt,
-            false,
-            FailureKind::percent};
+    return {formula, percent_outcome(QString::fromUtf16(pair))};
 }
 Row division(const char16_t* formula, std::vector<ErrorMark> marks) {
-    return {formula,
-            QStringLiteral("Erreur : Division par zéro détectée"),
-            Colour::red,
-            ButtonChange::leave,
-            ButtonChange::leave,
-            std::move(marks),
-            true,
-            FailureKind::division_by_zero};
+    return {formula, division_outcome(std::move(marks))};
 }
 // A failure of the final evaluation: the line is the evaluator's own description of the
 // working text the rewrites must have produced.
@@ -86,32 +46,12 @@ Row evaluator_failure(const char16_t* formula, const char16_t* working_text, Fai
     const Expected<Number> value = evaluate(working_text);
     const QString description =
         value ? QStringLiteral("(%1 should fail)").arg(working_text) : value.error().message;
-    return {formula,
-            messages::error_prefix + description,
-            Colour::red,
-            ButtonChange::leave,
-            ButtonChange::disable,
-            std::nullopt,
-            true,
-            kind};
+    return {formula, late_failure_outcome(description, kind)};
 }
 
 void expect_outcome(const Row& row, const EvaluationOutcome& outcome) {
     SCOPED_TRACE(shown(row.formula));
-    EXPECT_EQ(shown(outcome.result_line), shown(row.line));
-    EXPECT_EQ(outcome.colour, row.colour);
-    EXPECT_EQ(outcome.copy_button, row.copy);
-    EXPECT_EQ(outcome.memo_buttons, row.memo);
-    EXPECT_EQ(outcome.marks.has_value(), row.marks.has_value());
-    if (outcome.marks && row.marks) {
-        ASSERT_EQ(outcome.marks->size(), row.marks->size());
-        for (size_t i = 0; i < row.marks->size(); ++i) {
-            EXPECT_EQ((*outcome.marks)[i].start, (*row.marks)[i].start) << "mark " << i;
-            EXPECT_EQ((*outcome.marks)[i].end, (*row.marks)[i].end) << "mark " << i;
-        }
-    }
-    EXPECT_EQ(outcome.refresh_insert_button, row.refresh);
-    EXPECT_EQ(outcome.failure_kind, row.kind);
+    EXPECT_EQ(outcome, row.outcome);
 }
 
 constexpr EvaluationOptions canonical_display{{false, false}, false};

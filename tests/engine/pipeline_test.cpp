@@ -1,7 +1,8 @@
 #include "engine/pipeline.h"
 
-#include "engine/messages.h"
 #include "engine/number_text.h"
+#include "tests/expected_outcomes.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,11 @@
 
 namespace velmora {
 namespace {
+
+using test_support::division_outcome;
+using test_support::empty_formula_outcome;
+using test_support::late_failure_outcome;
+using test_support::success_outcome;
 
 constexpr EvaluationOptions plain{{false, false}, true};
 
@@ -41,29 +47,16 @@ struct RecordingFiles {
 TEST(Pipeline, EmptyFormulaStopsBeforeEverything) {
     EngineState state;
     for (const char16_t* blank : {u"", u"  \n\t ", u"\u00a0\r\n"}) {
-        const EvaluationOutcome outcome = evaluate_expression(blank, {}, state, no_working_files());
-        EXPECT_EQ(outcome.result_line, QStringLiteral("Formule non renseignée"));
-        EXPECT_EQ(outcome.colour, Colour::red);
-        EXPECT_EQ(outcome.copy_button, ButtonChange::disable);
-        EXPECT_EQ(outcome.memo_buttons, ButtonChange::leave);
-        EXPECT_FALSE(outcome.marks.has_value());
-        EXPECT_FALSE(outcome.refresh_insert_button);
-        EXPECT_EQ(outcome.failure_kind, FailureKind::empty);
+        EXPECT_EQ(evaluate_expression(blank, {}, state, no_working_files()),
+                  empty_formula_outcome());
     }
 }
 
 TEST(Pipeline, SuccessSetsStateEnablesButtonsAndLogsTheTypedFormula) {
     RecordingFiles recording;
     EngineState state;
-    const EvaluationOutcome outcome =
-        evaluate_expression(u"  1,5*2 \n", plain, state, recording.files());
-    EXPECT_EQ(outcome.result_line, QStringLiteral("Résultat : 3.0"));
-    EXPECT_EQ(outcome.colour, Colour::black);
-    EXPECT_EQ(outcome.copy_button, ButtonChange::enable);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::enable);
-    EXPECT_FALSE(outcome.marks.has_value());
-    EXPECT_TRUE(outcome.refresh_insert_button);
-    EXPECT_FALSE(outcome.failure_kind.has_value());
+    EXPECT_EQ(evaluate_expression(u"  1,5*2 \n", plain, state, recording.files()),
+              success_outcome(QStringLiteral("3.0")));
     EXPECT_EQ(text_of(state.result_stored), QStringLiteral("3.0"));
     EXPECT_EQ(text_of(state.last_valid_result), QStringLiteral("3.0"));
     EXPECT_EQ(recording.log, std::vector<QString>{QStringLiteral("1.5*2 = 3.0")});
@@ -72,19 +65,18 @@ TEST(Pipeline, SuccessSetsStateEnablesButtonsAndLogsTheTypedFormula) {
 TEST(Pipeline, DisplayFormsOfTwoPlusThree) {
     struct Row {
         DisplaySettings display;
-        const char16_t* line;
+        const char16_t* display_text;
     };
     const Row rows[] = {
-        {{true, true}, u"Résultat : 5.0"},
-        {{true, false}, u"Résultat : 5.00"},
-        {{false, true}, u"Résultat : 5.0"},
-        {{false, false}, u"Résultat : 5"},
+        {{true, true}, u"5.0"},
+        {{true, false}, u"5.00"},
+        {{false, true}, u"5.0"},
+        {{false, false}, u"5"},
     };
     for (const Row& row : rows) {
         EngineState state;
-        const EvaluationOutcome outcome =
-            evaluate_expression(u"2+3", {row.display, false}, state, no_working_files());
-        EXPECT_EQ(outcome.result_line, QString::fromUtf16(row.line));
+        EXPECT_EQ(evaluate_expression(u"2+3", {row.display, false}, state, no_working_files()),
+                  success_outcome(QString::fromUtf16(row.display_text)));
     }
 }
 
@@ -99,28 +91,16 @@ TEST(Pipeline, LoggingOffWritesNothing) {
 
 TEST(Pipeline, FinalDivisionByZeroMarksDenominatorsAndLeavesButtons) {
     EngineState state;
-    const EvaluationOutcome outcome = evaluate_expression(u"1/0", {}, state, no_working_files());
-    EXPECT_EQ(outcome.result_line, QStringLiteral("Erreur : Division par zéro détectée"));
-    EXPECT_EQ(outcome.colour, Colour::red);
-    EXPECT_EQ(outcome.copy_button, ButtonChange::leave);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::leave);
-    EXPECT_EQ(outcome.marks, std::optional(std::vector<ErrorMark>{{2, 3}}));
-    EXPECT_TRUE(outcome.refresh_insert_button);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::division_by_zero);
+    EXPECT_EQ(evaluate_expression(u"1/0", {}, state, no_working_files()),
+              division_outcome({{2, 3}}));
     EXPECT_FALSE(state.result_stored.has_value());
 }
 
 TEST(Pipeline, LateFailureDisablesMemoryButtonsAndKeepsState) {
     EngineState state;
     evaluate_expression(u"7", plain, state, no_working_files());
-    const EvaluationOutcome outcome = evaluate_expression(u"x+1", plain, state, no_working_files());
-    EXPECT_EQ(outcome.result_line, QStringLiteral("Erreur : nom inconnu : x"));
-    EXPECT_EQ(outcome.colour, Colour::red);
-    EXPECT_EQ(outcome.copy_button, ButtonChange::leave);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
-    EXPECT_FALSE(outcome.marks.has_value());
-    EXPECT_TRUE(outcome.refresh_insert_button);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::unknown_name);
+    EXPECT_EQ(evaluate_expression(u"x+1", plain, state, no_working_files()),
+              late_failure_outcome(QStringLiteral("nom inconnu : x"), FailureKind::unknown_name));
     EXPECT_EQ(text_of(state.result_stored), QStringLiteral("7"));
     EXPECT_EQ(text_of(state.last_valid_result), QStringLiteral("7"));
 }
@@ -129,22 +109,18 @@ TEST(Pipeline, DefinitionsFailureIsFramedAndKeepsItsKind) {
     RecordingFiles recording;
     recording.definitions_failure = Failure{FailureKind::definitions, QStringLiteral("fichier")};
     EngineState state;
-    const EvaluationOutcome outcome = evaluate_expression(u"1+1", {}, state, recording.files());
-    EXPECT_EQ(outcome.result_line, QStringLiteral("Erreur : fichier"));
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::definitions);
+    EXPECT_EQ(evaluate_expression(u"1+1", {}, state, recording.files()),
+              late_failure_outcome(QStringLiteral("fichier"), FailureKind::definitions));
     EXPECT_FALSE(state.result_stored.has_value());
 }
 
 TEST(Pipeline, DisplayFailureStoresResultButNotLastValid) {
     EngineState state;
     evaluate_expression(u"2", {}, state, no_working_files());
-    const EvaluationOutcome outcome = evaluate_expression(u"10^400", {}, state, no_working_files());
-    EXPECT_TRUE(outcome.result_line.startsWith(QStringLiteral("Erreur : ")));
-    EXPECT_EQ(outcome.colour, Colour::red);
-    EXPECT_EQ(outcome.copy_button, ButtonChange::leave);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::overflow);
+    EXPECT_EQ(evaluate_expression(u"10^400", {}, state, no_working_files()),
+              late_failure_outcome(QStringLiteral("dépassement de capacité : nombre entier trop "
+                                                  "grand pour être converti en nombre décimal"),
+                                   FailureKind::overflow));
     ASSERT_TRUE(state.result_stored && state.result_stored->is_whole());
     EXPECT_EQ(text_of(state.result_stored).size(), 401);
     EXPECT_EQ(text_of(state.last_valid_result), QStringLiteral("2"));
@@ -154,11 +130,8 @@ TEST(Pipeline, LogFailureComesAfterBothResultsAreSet) {
     RecordingFiles recording;
     recording.log_failure = Failure{FailureKind::log, QStringLiteral("journal")};
     EngineState state;
-    const EvaluationOutcome outcome = evaluate_expression(u"2^3", plain, state, recording.files());
-    EXPECT_EQ(outcome.result_line, QStringLiteral("Erreur : journal"));
-    EXPECT_EQ(outcome.copy_button, ButtonChange::leave);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
-    EXPECT_EQ(outcome.failure_kind, FailureKind::log);
+    EXPECT_EQ(evaluate_expression(u"2^3", plain, state, recording.files()),
+              late_failure_outcome(QStringLiteral("journal"), FailureKind::log));
     EXPECT_EQ(text_of(state.result_stored), QStringLiteral("8"));
     EXPECT_EQ(text_of(state.last_valid_result), QStringLiteral("8"));
 }

@@ -4,23 +4,25 @@
 #include "files/definitions_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
+#include "tests/expected_outcomes.h"
 #include "working_directory.h"
 
 #include <initializer_list>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
 
+using test_support::late_failure_outcome;
+using test_support::success_outcome;
+
 // Variables and functions read from real VARIABLES.TXT and MEMOIRE.TXT files.
 class DefinitionsPipeline : public WorkingDirectory {
   protected:
     struct Row {
         const char16_t* formula;
-        QString line;
-        std::optional<FailureKind> kind = std::nullopt;
+        EvaluationOutcome outcome;
     };
 
     EvaluationOutcome evaluate(QStringView formula, bool defaults = false) {
@@ -32,22 +34,22 @@ class DefinitionsPipeline : public WorkingDirectory {
         return evaluate_expression(formula, options, state, working_files_in(directory()));
     }
 
-    void expect_lines(std::initializer_list<Row> rows, bool defaults = false) {
+    void expect_outcomes(std::initializer_list<Row> rows, bool defaults = false) {
         for (const Row& row : rows) {
             SCOPED_TRACE(QString::fromUtf16(row.formula).toStdString());
-            const EvaluationOutcome outcome = evaluate(row.formula, defaults);
-            EXPECT_EQ(outcome.result_line, row.line);
-            EXPECT_EQ(outcome.failure_kind, row.kind);
+            EXPECT_EQ(evaluate(row.formula, defaults), row.outcome);
         }
     }
 
-    static QString result(const QString& text) { return messages::result_prefix + text; }
-    static QString error(const QString& message) { return messages::error_prefix + message; }
+    static EvaluationOutcome result(const QString& text) { return success_outcome(text); }
+    static EvaluationOutcome error(const QString& message, FailureKind kind) {
+        return late_failure_outcome(message, kind);
+    }
 };
 
 TEST_F(DefinitionsPipeline, TemplateFileAndBuiltIns) {
     ASSERT_TRUE(write_definitions_template(directory()).has_value());
-    expect_lines({
+    expect_outcomes({
         {u"TxTVA_TN", result(u"0.2"_s)},
         {u"TxTVA_TR", result(u"0.1"_s)},
         {u"FonctionB[3]", result(u"19"_s)},
@@ -57,17 +59,17 @@ TEST_F(DefinitionsPipeline, TemplateFileAndBuiltIns) {
         {u"ABS[RC[16]-10]", result(u"6.0"_s)},
         {u"RSP_FS[1000;2;100;10;100;0.2;0.25]", result(u"39.702233250620345"_s)},
         {u"ABS[\n-1\n]", result(u"1"_s)},
-        {u"RC[-4]", error(messages::in_function(u"RC") + messages::sqrt_of_negative),
-         FailureKind::domain},
-        {u"ABS[1;2]", error(messages::wrong_argument_count(u"ABS")), FailureKind::function},
-        {u"Inconnue[1]", error(messages::undefined_function(u"Inconnue")), FailureKind::function},
-        {u"abs[-3]", error(messages::undefined_function(u"abs")), FailureKind::function},
-        {u"2ABS[3]", error(messages::undefined_function(u"2ABS")), FailureKind::function},
-        {u"ABS[3]RC[4]", error(messages::undefined_function(u"3RC")), FailureKind::function},
+        {u"RC[-4]",
+         error(messages::in_function(u"RC") + messages::sqrt_of_negative, FailureKind::domain)},
+        {u"ABS[1;2]", error(messages::wrong_argument_count(u"ABS"), FailureKind::function)},
+        {u"Inconnue[1]", error(messages::undefined_function(u"Inconnue"), FailureKind::function)},
+        {u"abs[-3]", error(messages::undefined_function(u"abs"), FailureKind::function)},
+        {u"2ABS[3]", error(messages::undefined_function(u"2ABS"), FailureKind::function)},
+        {u"ABS[3]RC[4]", error(messages::undefined_function(u"3RC"), FailureKind::function)},
     });
-    expect_lines({{u"FonctionB[3]", result(u"19.0"_s)},
-                  {u"RSP_FS[1000;2;100;10;100;0.2;0.25]", result(u"39.7"_s)}},
-                 true);
+    expect_outcomes({{u"FonctionB[3]", result(u"19.0"_s)},
+                     {u"RSP_FS[1000;2;100;10;100;0.2;0.25]", result(u"39.7"_s)}},
+                    true);
 }
 
 TEST_F(DefinitionsPipeline, VariablesAsTheFileWritesThem) {
@@ -80,7 +82,7 @@ TEST_F(DefinitionsPipeline, VariablesAsTheFileWritesThem) {
           "ABS[x]=x*2\n"
           "Été=3\n"
           "Double_é[Rému]=Rému*2\n");
-    expect_lines({
+    expect_outcomes({
         {u"Taux", result(u"0.055"_s)},
         {u"Second", result(u"10"_s)},
         {u"Remise[100]", result(u"90.0"_s)},
@@ -91,22 +93,23 @@ TEST_F(DefinitionsPipeline, VariablesAsTheFileWritesThem) {
 
 TEST_F(DefinitionsPipeline, VariableDefinedBelowItsUseBreaksEveryEvaluation) {
     write(definitions_file_name, "Prix=Base*2\nBase=100\n");
-    expect_lines({{u"1+1", error(messages::in_variable(u"Prix") + messages::unknown_name(u"Base")),
-                   FailureKind::unknown_name}});
+    expect_outcomes(
+        {{u"1+1", error(messages::in_variable(u"Prix") + messages::unknown_name(u"Base"),
+                        FailureKind::unknown_name)}});
 }
 
 TEST_F(DefinitionsPipeline, MemorySlotsAsVariables) {
     write(definitions_file_name, "RM1=5\nY=RM1*2\n");
     write(memory_file_name, "7\n\n2+3\n");
-    expect_lines({
+    expect_outcomes({
         {u"RM1", result(u"7"_s)},
         {u"Y", result(u"14"_s)},
         {u"RM3*2", result(u"10"_s)},
     });
 
     write(memory_file_name, "\nabc\n");
-    expect_lines({{u"1+1", error(messages::in_variable(u"RM2") + messages::unknown_name(u"abc")),
-                   FailureKind::unknown_name}});
+    expect_outcomes({{u"1+1", error(messages::in_variable(u"RM2") + messages::unknown_name(u"abc"),
+                                    FailureKind::unknown_name)}});
 }
 
 TEST_F(DefinitionsPipeline, RecursiveFunctionsInTheFileAreCut) {

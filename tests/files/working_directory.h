@@ -8,24 +8,12 @@
 #include <QTemporaryDir>
 
 #include "tests/platform_expectations.h"
+#include "tests/shown.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
-
-// Prints a QString as UTF-8 followed by its code points, so a mismatch in white space,
-// accents or surrogates can be read in the failure message.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << "\" [";
-    bool first = true;
-    for (char32_t code_point : text.toUcs4()) {
-        *out << (first ? "" : " ") << "U+" << std::hex << std::uppercase
-             << static_cast<unsigned>(code_point) << std::dec;
-        first = false;
-    }
-    *out << ']';
-}
 
 inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '{';

@@ -5,12 +5,16 @@
 #include "files/log_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
+#include "tests/expected_outcomes.h"
 #include "working_directory.h"
 
 using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
+
+using test_support::late_failure_outcome;
+using test_support::success_outcome;
 
 class PipelineWithFiles : public WorkingDirectory {
   protected:
@@ -26,11 +30,9 @@ class PipelineWithFiles : public WorkingDirectory {
 
 TEST_F(PipelineWithFiles, BrokenDefinitionLineEndsEveryEvaluation) {
     write(definitions_file_name, "A=1\n' commentaire\nB=1=2\n");
-    const EvaluationOutcome outcome = evaluate(u"1+1");
-    EXPECT_EQ(outcome.result_line,
-              messages::error_prefix + messages::several_equals(definitions_file_name, 3));
-    EXPECT_EQ(outcome.failure_kind, FailureKind::definitions);
-    EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
+    EXPECT_EQ(evaluate(u"1+1"),
+              late_failure_outcome(messages::several_equals(definitions_file_name, 3),
+                                   FailureKind::definitions));
     EXPECT_FALSE(state.result_stored.has_value());
     EXPECT_EQ(read(log_file_name), std::nullopt);
 }
@@ -40,12 +42,8 @@ TEST_F(PipelineWithFiles, SavedSlotIsAVariableAndTheRunIsLogged) {
     ASSERT_TRUE(write_definitions_template(directory()).has_value());
     ASSERT_TRUE(save_to_memory(directory(), 3, Number(120.0)).has_value());
 
-    const EvaluationOutcome outcome = evaluate(u"RM3*2");
-    EXPECT_EQ(outcome.result_line, messages::result_prefix + u"240.0"_s);
-    EXPECT_EQ(outcome.failure_kind, std::nullopt);
-
-    const EvaluationOutcome with_template = evaluate(u"Calcul_TTC[100;TxTVA_TN]");
-    EXPECT_EQ(with_template.result_line, messages::result_prefix + u"120.0"_s);
+    EXPECT_EQ(evaluate(u"RM3*2"), success_outcome(u"240.0"_s));
+    EXPECT_EQ(evaluate(u"Calcul_TTC[100;TxTVA_TN]"), success_outcome(u"120.0"_s));
     EXPECT_EQ(read(log_file_name), as_written("RM3*2 = 240,0\nCalcul_TTC[100;TxTVA_TN] = 120,0\n"));
 }
 

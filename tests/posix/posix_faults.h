@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace velmora::test_support {
@@ -47,6 +48,15 @@ class FileSizeLimit {
     void (*former_handler)(int) = nullptr;
 };
 
+// In a child process, before it starts its program: ends it at once, `what` on its error
+// output, when its limit could not be set, so that no test runs the program unlimited and
+// passes.
+inline void end_child_unless(bool limit_set, std::string_view what) {
+    if (limit_set) return;
+    static_cast<void>(write(STDERR_FILENO, what.data(), what.size()));
+    _exit(125);
+}
+
 // For a child process, before it starts its program: files may not grow past `bytes`, and
 // the file size signal has its default action, ending the program unless it handles it.
 inline void limit_child_file_size(rlim_t bytes) {
@@ -54,7 +64,14 @@ inline void limit_child_file_size(rlim_t bytes) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
+    end_child_unless(setrlimit(RLIMIT_FSIZE, &limit) == 0, "setrlimit(RLIMIT_FSIZE) refused\n");
+}
+
+// For a child process, before it starts its program: its data memory (its heap and other
+// private mappings) may not grow past `bytes`; an allocation beyond fails.
+inline void limit_child_data(rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    end_child_unless(setrlimit(RLIMIT_DATA, &limit) == 0, "setrlimit(RLIMIT_DATA) refused\n");
 }
 
 // While alive, `folder` refuses new files (mode r-x) while the files already in it stay

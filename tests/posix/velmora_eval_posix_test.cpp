@@ -12,6 +12,7 @@ namespace {
 using velmora::test_support::EvalRun;
 using velmora::test_support::file_bytes;
 using velmora::test_support::finish_eval;
+using velmora::test_support::limit_child_data;
 using velmora::test_support::limit_child_file_size;
 using velmora::test_support::long_line_then_two_plus_three;
 using velmora::test_support::start_eval;
@@ -27,20 +28,12 @@ EvalRun run_eval_with_file_size_limit(const QString& directory, const QStringLis
     return finish_eval(process);
 }
 
-// AddressSanitizer maps its shadow memory as private data, terabytes of it, so a data limit
-// would stop a sanitized velmora-eval before it starts: there the limit is left out and only
-// the answers are checked.
-constexpr bool data_limit_applies = !VELMORA_SANITIZED;
-
 // velmora-eval run with its data memory (its heap and other private mappings) limited to
 // `bytes`: an allocation past it fails, which ends the program.
 EvalRun run_eval_with_memory_limit(const QString& directory, const QStringList& arguments,
                                    const QByteArray& input, rlim_t bytes) {
     QProcess process;
-    process.setChildProcessModifier([bytes] {
-        const rlimit limit{bytes, bytes};
-        if (data_limit_applies) setrlimit(RLIMIT_DATA, &limit);
-    });
+    process.setChildProcessModifier([bytes] { limit_child_data(bytes); });
     start_eval(process, directory, arguments, input);
     return finish_eval(process);
 }
@@ -48,6 +41,9 @@ EvalRun run_eval_with_memory_limit(const QString& directory, const QStringList& 
 // A line twice as long as the longest formula is refused within a memory limit of 150 MB
 // (all the program may allocate), as the line is never held whole. Memory limits are POSIX.
 TEST(VelmoraEvalPosix, LineTooLongForAFormulaIsRefusedInBoundedMemoryPosix) {
+    if (VELMORA_SANITIZED)
+        GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory as private data: a "
+                        "data limit would stop a sanitized velmora-eval before it starts";
     const auto length = static_cast<qsizetype>(2 * velmora::max_formula_length);
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json ? "--json" : "one formula per line");

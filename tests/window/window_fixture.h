@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/shown.h"
 #include "window/main_window.h"
 #include "window/window_actions.h"
 
@@ -117,12 +118,6 @@ inline QStringList entries(const QComboBox* picker) {
     QStringList list;
     for (int i = 0; i < picker->count(); ++i) list.append(picker->itemText(i));
     return list;
-}
-
-inline QString code_points(const QString& text) {
-    QStringList points;
-    for (char32_t c : text.toUcs4()) points.append(QString::number(c, 16));
-    return points.join(u' ');
 }
 
 }  // namespace velmora::test_support
