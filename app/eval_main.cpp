@@ -76,15 +76,17 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
+// Written as the output's buffer fills, and before the program waits for more input
+// (velmora::read_line) or ends.
 void write_line(const QByteArray& line) {
     velmora::write_text(stdout, line + '\n');
-    std::fflush(stdout);
 }
 
 int run_json(velmora::EvalSession& session) {
+    velmora::StandardInput input;
     std::string line;
     for (velmora::LineRead read;
-         (read = velmora::read_line(line, velmora::max_json_request_length)) !=
+         (read = velmora::read_line(input, line, velmora::max_json_request_length)) !=
          velmora::LineRead::ended;) {
         const QJsonObject response =
             read == velmora::LineRead::too_long
@@ -102,6 +104,7 @@ bool save_result(const velmora::EvalSession& session, int slot) {
         velmora::save_to_memory(QDir::current(), slot, *session.state.result_stored);
     if (saved) return true;
     const QByteArray message = (velmora::messages::error_prefix + saved.error().message).toUtf8();
+    std::fflush(stdout);  // after the result line it follows
     velmora::write_text(stderr, message + '\n');
     return false;
 }
@@ -138,9 +141,10 @@ int main(int argc, char** argv) {
         for (const QString& formula : arguments->formulas)
             all_results = print_and_save(session, evaluate(formula), *arguments) && all_results;
     } else {
+        velmora::StandardInput input;
         std::string line;
         for (velmora::LineRead read;
-             (read = velmora::read_line(line, velmora::max_formula_length)) !=
+             (read = velmora::read_line(input, line, velmora::max_formula_length)) !=
              velmora::LineRead::ended;) {
             const velmora::EvaluationOutcome outcome = read == velmora::LineRead::too_long
                                                            ? velmora::refuse_too_long_formula()
