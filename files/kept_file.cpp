@@ -10,6 +10,7 @@ bool is_stamp_trusted(const FileStamp& stamp, std::chrono::system_clock::time_po
     using std::chrono::nanoseconds;
     if (!stamp.exists) return true;
     constexpr std::int64_t second_ns = 1'000'000'000;
+    // No change time, or one in whole seconds: changes within one second look alike.
     if (stamp.changed_ns % second_ns == 0) return false;
     const std::int64_t read_ns =
         std::chrono::duration_cast<nanoseconds>(read_at.time_since_epoch()).count();
