@@ -2,13 +2,20 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <optional>
+#include <string_view>
 
 #ifdef Q_OS_WIN
 #include <windows.h>  // first: shellapi.h needs it
 
 #include <io.h>
 #include <shellapi.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace velmora {
@@ -45,7 +52,7 @@ QStringList wide_command_line() {
     return texts;
 }
 
-// A line taken unit by unit: kept while it holds at most `max_length` characters and one
+// A line taken part by part: kept while it holds at most `max_length` characters and one
 // more (a CR before the line end), then only counted, so that it never holds more.
 template <typename Text>
 struct BoundedLine {
@@ -53,10 +60,11 @@ struct BoundedLine {
     Text text = {};
     long long characters = 0;  // UTF-16 code units of the whole line
 
-    void add(typename Text::value_type unit, long long units) {
+    // Adds `part`, which makes `units` UTF-16 code units.
+    void add(std::basic_string_view<typename Text::value_type> part, long long units) {
         characters += units;
         if (characters <= max_length + 1)
-            text.push_back(unit);
+            text.append(part);
         else if (!text.empty())
             Text().swap(text);  // its memory given back at once
     }
@@ -71,20 +79,51 @@ struct BoundedLine {
     }
 };
 
-// The UTF-16 code units that the bytes of a UTF-8 line add, byte by byte: one for a
-// character, two for one beyond U+FFFF, one for a stray continuation byte.
+// The UTF-16 code units that the bytes of a UTF-8 line add: one for a character, two for
+// one beyond U+FFFF, one for a stray continuation byte. A character may be cut between two
+// calls.
 struct Utf8Units {
     int awaited = 0;  // continuation bytes still awaited
 
-    long long of(unsigned char byte) {
-        if (byte >= 0x80 && byte < 0xC0 && awaited > 0) {
-            --awaited;
-            return 0;
+    long long of(std::string_view bytes) {
+        long long units = 0;
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80 && byte < 0xC0 && awaited > 0) {
+                --awaited;
+                continue;
+            }
+            awaited = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+            units += byte >= 0xF0 ? 2 : 1;
         }
-        awaited = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        return byte >= 0xF0 ? 2 : 1;
+        return units;
     }
 };
+
+// Reads what standard input holds now, up to `size` bytes, waiting only when it holds
+// nothing: 0 at its end, -1 on failure. Windows' C library keeps the text mode of a pipe or
+// a file (CR LF read as LF, Ctrl+Z ending it), as for stdio.
+long long read_standard_input(char* data, size_t size) {
+#ifdef Q_OS_WIN
+    return _read(0, data, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
+#else
+    ssize_t got;
+    do got = ::read(STDIN_FILENO, data, size);
+    while (got < 0 && errno == EINTR);
+    return got;
+#endif
+}
+
+// Reads the next block of standard input into `input`; false at its end.
+bool fill_block(StandardInput& input) {
+    if (input.ended) return false;
+    std::fflush(stdout);
+    const long long got = read_standard_input(input.block.data(), input.block.size());
+    input.next = 0;
+    input.filled = got > 0 ? static_cast<size_t>(got) : 0;
+    input.ended = got <= 0;
+    return !input.ended;
+}
 
 // A line typed at a Windows console; nullopt when standard input is not a console, and on
 // other systems, whose terminals give bytes like a pipe. Ctrl+Z alone on a line ends the
@@ -104,7 +143,7 @@ std::optional<LineRead> read_console_line([[maybe_unused]] std::string& line,
             line_ended = true;
             break;
         }
-        wide.add(unit, 1);
+        wide.add(std::wstring_view(&unit, 1), 1);
     }
     const LineRead read = wide.finish();
     if (wide.text == L"\x1a" || (!line_ended && wide.characters == 0)) return LineRead::ended;
@@ -123,14 +162,21 @@ void write_text(std::FILE* stream, QByteArrayView utf8) {
         std::fwrite(utf8.data(), 1, static_cast<size_t>(utf8.size()), stream);
 }
 
-LineRead read_line(std::string& line, long long max_length) {
+LineRead read_line(StandardInput& input, std::string& line, long long max_length) {
     if (const std::optional<LineRead> read = read_console_line(line, max_length)) return *read;
-    int byte = std::getc(stdin);
-    if (byte == EOF) return LineRead::ended;
     BoundedLine<std::string> bytes{max_length};
     Utf8Units units;
-    for (; byte != EOF && byte != '\n'; byte = std::getc(stdin))
-        bytes.add(static_cast<char>(byte), units.of(static_cast<unsigned char>(byte)));
+    bool taken = false;  // a byte of the line, or its end, was taken
+    while (input.next < input.filled || fill_block(input)) {
+        taken = true;
+        const std::string_view rest(input.block.data() + input.next, input.filled - input.next);
+        const size_t end = rest.find('\n');
+        const std::string_view part = rest.substr(0, end);
+        bytes.add(part, units.of(part));
+        input.next += end == std::string_view::npos ? part.size() : part.size() + 1;
+        if (end != std::string_view::npos) break;
+    }
+    if (!taken) return LineRead::ended;
     const LineRead read = bytes.finish();
     line = read == LineRead::line ? std::move(bytes.text) : std::string();
     return read;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -26,12 +27,22 @@ enum class LineRead {
     ended,     // the end of the input, no line
 };
 
+// Standard input, read a block at a time; lines are cut from the block in hand.
+struct StandardInput {
+    std::vector<char> block = std::vector<char>(64 * 1024);
+    size_t next = 0;    // the first byte not yet taken
+    size_t filled = 0;  // the bytes the block holds
+    bool ended = false;
+};
+
 // Reads the next line of standard input into `line` as UTF-8. A line of more than
 // `max_length` characters (UTF-16 code units, as it becomes text) is read to its end
 // without being kept, so that no line can exhaust memory: `line` is then empty. A pipe or
 // a file is read as UTF-8 as it is; a Windows console is read as wide characters, so that
-// accents typed there arrive whatever the console's code page.
-LineRead read_line(std::string& line, long long max_length);
+// accents typed there arrive whatever the console's code page. Standard output is flushed
+// before the program waits for more input, so that a program taking turns with this one
+// has every answer to its requests.
+LineRead read_line(StandardInput& input, std::string& line, long long max_length);
 
 // The command-line argument `index` as text. On Windows it is read from the wide command
 // line, so a character outside the ANSI code page survives.

@@ -84,15 +84,17 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
+// Written as the output's buffer fills, and before the program waits for more input
+// (velmora::read_line) or ends.
 void write_line(const QByteArray& line) {
     velmora::write_text(stdout, line + '\n');
-    std::fflush(stdout);
 }
 
 int run_json(velmora::EvalSession& session) {
+    velmora::StandardInput input;
     std::string line;
     for (velmora::LineRead read;
-         (read = velmora::read_line(line, velmora::max_json_request_length)) !=
+         (read = velmora::read_line(input, line, velmora::max_json_request_length)) !=
          velmora::LineRead::ended;) {
         const QJsonObject response =
             read == velmora::LineRead::too_long
@@ -105,6 +107,7 @@ int run_json(velmora::EvalSession& session) {
 
 // Tells on the error output a failure that no result line shows.
 void write_failure(const velmora::Failure& failure) {
+    std::fflush(stdout);  // after the result line it may follow
     velmora::write_text(stderr,
                         (velmora::messages::error_prefix + failure.message).toUtf8() + '\n');
 }
@@ -137,9 +140,10 @@ int run_formulas(velmora::EvalSession& session, const Arguments& arguments) {
         for (const QString& formula : arguments.formulas)
             all_results = print_and_save(session, evaluate(formula), arguments) && all_results;
     } else {
+        velmora::StandardInput input;
         std::string line;
         for (velmora::LineRead read;
-             (read = velmora::read_line(line, velmora::max_formula_length)) !=
+             (read = velmora::read_line(input, line, velmora::max_formula_length)) !=
              velmora::LineRead::ended;) {
             const velmora::EvaluationOutcome outcome = read == velmora::LineRead::too_long
                                                            ? velmora::refuse_too_long_formula()

@@ -1,4 +1,5 @@
 #include "files/definitions_file.h"
+#include "files/kept_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
 
@@ -9,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -94,16 +97,20 @@ void evaluate_short_formulas(benchmark::State& state, const velmora::WorkingFile
     }
 }
 
-// A folder holding the template definitions and an empty memory file.
+// A folder holding the template definitions and an empty memory file, written a while
+// before it is used, as a user's files are: files changed within the last moments are read
+// again at every evaluation.
 struct TemplateDirectory : FilledDirectory {
     TemplateDirectory() : FilledDirectory(velmora::memory_file_name, {}) {
         if (!velmora::write_definitions_template(directory()))
             throw std::runtime_error("cannot write the template");
+        std::this_thread::sleep_for(velmora::file_time_granularity +
+                                    std::chrono::milliseconds(300));
     }
 };
 
-// What velmora-eval and the window spend on a short formula: the whole pipeline, both
-// working files read afresh at each evaluation.
+// What velmora-eval and the window spend on a short formula: the whole pipeline, the status
+// of both working files checked at each evaluation.
 void BM_short_formulas_over_the_template(benchmark::State& state) {
     const TemplateDirectory folder;
     evaluate_short_formulas(state, velmora::working_files_in(folder.directory()));

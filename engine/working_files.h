@@ -18,8 +18,9 @@ namespace velmora {
 using SharedDefinitions = std::shared_ptr<const Definitions>;
 
 struct WorkingFiles {
-    // VARIABLES.TXT and MEMOIRE.TXT read afresh, with the built-in functions added. The same
-    // pointer as at the previous call when the bytes of both files are those read then.
+    // VARIABLES.TXT and MEMOIRE.TXT as a reading afresh would give them now, with the
+    // built-in functions added. The same pointer as at the previous call when the bytes of
+    // both files are those of then.
     std::function<Expected<SharedDefinitions>()> load_definitions;
     // One log record for a successful evaluation of the typed formula.
     std::function<Expected<void>(QStringView typed_formula, const Number& value)> append_log;

@@ -13,8 +13,9 @@
 namespace velmora {
 
 // Largest working file read whole. A longer one is refused, so that no file can exhaust
-// memory or make every evaluation slow: the definitions are read afresh at each one, and a
-// file this size (some 100,000 short definitions) already takes about a second to resolve.
+// memory or make every evaluation slow: the definitions are read again whenever they
+// change, and a file this size (some 100,000 short definitions) already takes about a
+// second to resolve.
 inline constexpr qint64 max_working_file_bytes = 2 * 1024 * 1024;
 
 // The bytes of the working file `name` in `directory`, read afresh, or nullopt when there
