@@ -135,7 +135,7 @@ void ScreenFitTest::no_control_covers_another() {
         write_file(dir, QStringLiteral("MEMOIRE.TXT"), "123456789012345678901234567890\n");
     });
     MainWindow& w = *test->window;
-    QCOMPARE(w.eval_button->font().pointSize(), QApplication::font().pointSize());
+    QCOMPARE(w.formula_buttons.evaluate->font().pointSize(), QApplication::font().pointSize());
     settle(w);
     if (smallest) {
         w.root->resize(w.root->minimumSizeHint());

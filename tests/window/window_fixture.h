@@ -1,7 +1,7 @@
 #pragma once
 
+#include "window/formula_buttons.h"
 #include "window/main_window.h"
-#include "window/window_actions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -101,16 +101,16 @@ inline void click(QCheckBox* box) {
 // Replaces the formula box's content as the program does, without key presses: the result
 // line and the buttons keep their states.
 inline void set_formula(MainWindow& window, const QString& text) {
-    replace_formula(window, text);
+    replace_formula(window.formula, text);
 }
 
 inline void evaluate(MainWindow& window, const QString& formula) {
     set_formula(window, formula);
-    click(window.eval_button);
+    click(window.formula_buttons.evaluate);
 }
 
 inline QString result_text(const MainWindow& window) {
-    return window.result_label.text;
+    return window.result.line.text;
 }
 
 inline QStringList entries(const QComboBox* picker) {
