@@ -7,7 +7,6 @@
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace velmora {
@@ -15,7 +14,7 @@ namespace {
 
 void view_log(MainWindow& window) {
     // The log is not created for the editor; the desktop would refuse a missing file anyway.
-    if (!QFileInfo::exists(window.directory.filePath(log_file_name))) {
+    if (!log_exists(window.directory)) {
         show_failure(window.result.line, window_texts::no_log_yet);
         give_formula_the_keyboard(window.formula);
         return;

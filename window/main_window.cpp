@@ -23,10 +23,6 @@
 namespace velmora {
 namespace {
 
-constexpr QSize initial_size{680, 530};
-// Room left on the screen for the window manager's frame around the window.
-constexpr QSize frame_allowance{16, 48};
-
 // The program's drawing at every size it was drawn at, for title bars, task bars and window
 // lists.
 QIcon program_icon() {
@@ -104,14 +100,14 @@ void set_tab_order(MainWindow& window) {
 // controls need. On a screen too narrow the link goes on over two lines.
 void fit_to_screen(MainWindow& window) {
     QWidget* root = window.root.get();
-    const QSize room = root->screen()->availableGeometry().size() - frame_allowance;
+    const QSize room = root->screen()->availableGeometry().size() - window_frame_allowance;
     if (root->minimumSizeHint().width() > room.width()) {
         put_link_on_two_lines(window.link);
         // The inner layouts keep their former sizes until the whole layout is done again.
         root->layout()->invalidate();
         root->layout()->activate();
     }
-    root->resize(initial_size.boundedTo(room).expandedTo(root->minimumSizeHint()));
+    root->resize(initial_window_size.boundedTo(room).expandedTo(root->minimumSizeHint()));
 }
 
 // Back in the window, the user finds the pickers as the files now are; while an editor

@@ -21,6 +21,11 @@ class QPushButton;
 
 namespace velmora {
 
+// The window's size when the screen has room for it.
+inline constexpr QSize initial_window_size{680, 530};
+// Room left on the screen for the window manager's frame around the window.
+inline constexpr QSize window_frame_allowance{16, 48};
+
 // The main window: its areas, the engine state of the run, and where its files are. The
 // areas' actions take the whole window, as one action may change several areas.
 struct MainWindow {

@@ -67,6 +67,26 @@ void add_slot_gap(QVBoxLayout* column) {
         new QSpacerItem(0, control_spacing, QSizePolicy::Minimum, QSizePolicy::Maximum));
 }
 
+enum class SlotButton { save, recall };
+
+// Mn or RMn, disabled until there is a result to save or a value to recall.
+QPushButton* make_slot_button(MainWindow& window, int slot, SlotButton kind) {
+    const bool save = kind == SlotButton::save;
+    QPushButton* button = make_button(
+        save ? window_texts::save_button(slot) : window_texts::recall_button(slot),
+        save ? window_texts::save_button_name(slot) : window_texts::recall_button_name(slot),
+        save ? window_texts::tips::save_button(slot) : window_texts::tips::recall_button(slot),
+        window.root.get());
+    button->setEnabled(false);
+    QObject::connect(button, &QPushButton::clicked, window.root.get(), [&window, slot, save] {
+        if (save)
+            save_result_to_memory(window, slot);
+        else
+            recall_memory_slot(window, slot);
+    });
+    return button;
+}
+
 QLabel* make_slot_label(int slot, QWidget* parent) {
     auto* label = new QLabel(window_texts::empty_slot, parent);
     label->setTextFormat(Qt::PlainText);
@@ -95,21 +115,11 @@ void create_memory_area(MainWindow& window, QBoxLayout* row) {
             add_slot_gap(save_column);
             add_slot_gap(recall_column);
         }
-        QPushButton* save =
-            make_button(window_texts::save_button(slot), window_texts::save_button_name(slot),
-                        window_texts::tips::save_button(slot), root);
-        save->setEnabled(false);
-        QObject::connect(save, &QPushButton::clicked, root,
-                         [&window, slot] { save_result_to_memory(window, slot); });
+        QPushButton* save = make_slot_button(window, slot, SlotButton::save);
         memory.save_buttons[slot - 1] = save;
         save_column->addWidget(save);
 
-        QPushButton* recall =
-            make_button(window_texts::recall_button(slot), window_texts::recall_button_name(slot),
-                        window_texts::tips::recall_button(slot), root);
-        recall->setEnabled(false);
-        QObject::connect(recall, &QPushButton::clicked, root,
-                         [&window, slot] { recall_memory_slot(window, slot); });
+        QPushButton* recall = make_slot_button(window, slot, SlotButton::recall);
         memory.recall_buttons[slot - 1] = recall;
         memory.slot_labels[slot - 1] = make_slot_label(slot, root);
 

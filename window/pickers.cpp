@@ -79,13 +79,13 @@ void fill_picker(QComboBox* picker, const QStringList& entries, Shown shown_afte
     picker->setCurrentIndex(same >= 0 ? static_cast<int>(same) : 0);
 }
 
-// Both pickers filled from the working files, function picker first. The bytes they were
-// filled from are kept, so that a later change of the files can be told.
-void fill_pickers(MainWindow& window, Shown shown_after) {
-    if (Expected<DefinitionsSources> sources = read_definitions_sources(window.directory))
-        window.pickers.sources = std::move(*sources);
-    fill_picker(window.pickers.functions, load_functions_from_file(window.directory), shown_after);
-    fill_picker(window.pickers.variables, load_variables_from_file(window.directory), shown_after);
+// Both pickers filled from `sources`, function picker first, and the bytes kept so that a
+// later change of the files can be told.
+void fill_pickers(Pickers& pickers, DefinitionsSources sources, Shown shown_after) {
+    const PickerEntries entries = picker_entries_from(sources);
+    pickers.sources = std::move(sources);
+    fill_picker(pickers.functions, entries.functions, shown_after);
+    fill_picker(pickers.variables, entries.variables, shown_after);
 }
 
 void insert_chosen_entry(MainWindow& window, const QComboBox* picker, int index) {
@@ -126,7 +126,16 @@ QWidget* create_pickers(MainWindow& window) {
 }
 
 void refill_pickers(MainWindow& window) {
-    fill_pickers(window, Shown::first_entry);
+    Expected<DefinitionsSources> sources = read_definitions_sources(window.directory);
+    if (sources) {
+        fill_pickers(window.pickers, std::move(*sources), Shown::first_entry);
+        return;
+    }
+    // A file that cannot be read lists nothing, the other one what it holds.
+    fill_picker(window.pickers.functions, load_functions_from_file(window.directory),
+                Shown::first_entry);
+    fill_picker(window.pickers.variables, load_variables_from_file(window.directory),
+                Shown::first_entry);
 }
 
 void follow_working_files(MainWindow& window) {
@@ -134,7 +143,7 @@ void follow_working_files(MainWindow& window) {
     if (!sources || *sources == window.pickers.sources) return;
     // Definitions that no longer load leave the pickers as they are, as after an edit.
     if (!definitions_from(*sources)) return;
-    fill_pickers(window, Shown::same_entry);
+    fill_pickers(window.pickers, std::move(*sources), Shown::same_entry);
 }
 
 }  // namespace velmora

@@ -44,24 +44,6 @@ QString digits(int count) {
     return QStringLiteral("1") + QString(count - 1, u'0');
 }
 
-QRect place_in_window(const MainWindow& w, const QWidget* widget) {
-    return QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size());
-}
-
-// The window active and the formula box holding the keyboard, as after a click into it.
-void activate(MainWindow& w) {
-    w.root->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
-    w.formula.editor->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
-}
-
-void put_cursor(MainWindow& w, int position) {
-    QTextCursor cursor = w.formula.editor->textCursor();
-    cursor.setPosition(position);
-    w.formula.editor->setTextCursor(cursor);
-}
-
 // Presses a button as a keyboard user does: Tab to it, then Return.
 void press_with_keyboard(QPushButton* button) {
     button->setFocus(Qt::TabFocusReason);

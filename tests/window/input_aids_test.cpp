@@ -63,12 +63,6 @@ void choose_shown_entry(QComboBox* picker) {
     choose_entry(picker, 0);
 }
 
-void put_cursor(MainWindow& w, int position) {
-    QTextCursor cursor = w.formula.editor->textCursor();
-    cursor.setPosition(position);
-    w.formula.editor->setTextCursor(cursor);
-}
-
 }  // namespace
 
 // Starting point of every row: the formula (1/8 was marked, then completed by typing ")"

@@ -44,14 +44,6 @@ class KeyboardAccessTest : public QObject {
 
 namespace {
 
-// The window active and the formula box holding the keyboard, as after a click into it.
-void activate(MainWindow& w) {
-    w.root->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
-    w.formula.editor->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
-}
-
 QAccessibleInterface* accessible(QObject* object) {
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
     if (interface == nullptr) qFatal("no accessible interface");
@@ -74,7 +66,7 @@ EditorCommand ending_with(int status, bool status_tells) {
 }
 
 QPoint top_of(const MainWindow& w, const QWidget* widget) {
-    return widget->mapTo(w.root.get(), QPoint(0, 0));
+    return place_in_window(w, widget).topLeft();
 }
 
 }  // namespace

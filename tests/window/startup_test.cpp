@@ -156,11 +156,11 @@ void StartupTest::window_fits_its_initial_size() {
              w.formula.editor, w.result.line.view, w.pickers.variables, w.link,
              w.memory.save_buttons[4], w.memory.recall_buttons[4], w.memory.slot_labels[4],
              w.memory.clear}) {
-        const QRect area(element->mapTo(w.root.get(), QPoint(0, 0)), element->size());
-        QVERIFY2(w.root->rect().contains(area), qPrintable(element->accessibleName()));
+        QVERIFY2(w.root->rect().contains(place_in_window(w, element)),
+                 qPrintable(element->accessibleName()));
     }
-    QVERIFY(w.memory.save_buttons[0]->mapTo(w.root.get(), QPoint(0, 0)).y() >
-            w.pickers.functions->mapTo(w.root.get(), QPoint(0, 0)).y());
+    QVERIFY(place_in_window(w, w.memory.save_buttons[0]).y() >
+            place_in_window(w, w.pickers.functions).y());
     // The formula box is 80 characters wide and 5 lines high when the window allows.
     const int zero = w.formula.editor->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     QVERIFY(w.formula.editor->viewport()->width() >= std::min(80 * zero, 600));

@@ -4,6 +4,7 @@
 #include "window/main_window.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -111,6 +112,25 @@ inline void evaluate(MainWindow& window, const QString& formula) {
 
 inline QString result_text(const MainWindow& window) {
     return window.result.line.text;
+}
+
+// The window active and the formula box holding the keyboard, as after a click into it.
+inline void activate(MainWindow& window) {
+    window.root->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.root.get()));
+    window.formula.editor->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), window.formula.editor);
+}
+
+inline void put_cursor(MainWindow& window, int position) {
+    QTextCursor cursor = window.formula.editor->textCursor();
+    cursor.setPosition(position);
+    window.formula.editor->setTextCursor(cursor);
+}
+
+// Where `widget` lies in the window, in the window's coordinates.
+inline QRect place_in_window(const MainWindow& window, const QWidget* widget) {
+    return QRect(widget->mapTo(window.root.get(), QPoint(0, 0)), widget->size());
 }
 
 inline QStringList entries(const QComboBox* picker) {
