@@ -1,5 +1,6 @@
 #include "engine/display.h"
 
+#include "engine/messages.h"
 #include "engine/number_text.h"
 
 namespace velmora {
@@ -11,6 +12,12 @@ Expected<QString> format_result(const Number& value, DisplaySettings settings) {
         settings.use_two_decimals ? two_decimal_text(value) : canonical_text(value);
     if (!text || !settings.use_thousand_separator) return text;
     return grouped_text(read_double(*text));
+}
+
+Expected<QString> result_line_text(const Number& value, DisplaySettings settings) {
+    Expected<QString> shown = format_result(value, settings);
+    if (!shown) return shown;
+    return messages::result_prefix + *shown;
 }
 
 // Blanks are spaces and tabs; the grouped text puts spaces between digit groups.

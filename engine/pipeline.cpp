@@ -112,11 +112,11 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
     }
 
     state.result_stored = *value;
-    Expected<QString> display = format_result(*value, options.display);
-    if (!display) return failed_late(display.error());
+    Expected<QString> result_line = result_line_text(*value, options.display);
+    if (!result_line) return failed_late(result_line.error());
 
     EvaluationOutcome outcome;
-    outcome.result_line = messages::result_prefix + *display;
+    outcome.result_line = std::move(*result_line);
     outcome.colour = Colour::black;
     state.last_valid_result = *value;
     if (options.logging) {

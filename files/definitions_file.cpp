@@ -144,9 +144,9 @@ bool reads_as_number(QStringView text) {
 // file cannot be read.
 enum class LineKind { function, variable };
 
-QStringList left_sides(const QDir& directory, LineKind kind) {
+QStringList left_sides(const Expected<std::vector<DefinitionLine>>& lines, LineKind kind) {
     QStringList sides;
-    if (auto lines = read_definition_lines(directory)) {
+    if (lines) {
         for (const DefinitionLine& line : *lines) {
             const qsizetype equals = line.text.indexOf(u'=');
             if (equals >= 0 && line.text.contains(u'[') == (kind == LineKind::function))
@@ -154,6 +154,26 @@ QStringList left_sides(const QDir& directory, LineKind kind) {
         }
     }
     return sides;
+}
+
+// The function picker's entries: `heads` of the file, then the built-in heads not listed.
+QStringList with_built_in_heads(QStringList heads) {
+    for (const QString& head : fonctions_de_base()) {
+        const QStringView bare_name = QStringView(head).first(head.indexOf(u'['));
+        if (!heads.contains(bare_name)) heads.append(head);
+    }
+    return heads;
+}
+
+// The variable picker's entries: `names` of the file, then the memory lines that read as
+// numbers; no memory lines when they cannot be read.
+QStringList with_memory_names(QStringList names,
+                              const Expected<std::vector<MemoryLine>>& memory_lines) {
+    if (memory_lines) {
+        for (const MemoryLine& line : *memory_lines)
+            if (reads_as_number(line.value_text)) names.append(line.variable_name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -213,21 +233,21 @@ Expected<Definitions> definitions_from(const DefinitionsSources& sources) {
 }
 
 QStringList load_functions_from_file(const QDir& directory) {
-    QStringList heads = left_sides(directory, LineKind::function);
-    for (const QString& head : fonctions_de_base()) {
-        const QStringView bare_name = QStringView(head).first(head.indexOf(u'['));
-        if (!heads.contains(bare_name)) heads.append(head);
-    }
-    return heads;
+    return with_built_in_heads(left_sides(read_definition_lines(directory), LineKind::function));
 }
 
 QStringList load_variables_from_file(const QDir& directory) {
-    QStringList names = left_sides(directory, LineKind::variable);
-    if (auto memory_lines = read_memory_lines(directory)) {
-        for (const MemoryLine& line : *memory_lines)
-            if (reads_as_number(line.value_text)) names.append(line.variable_name);
-    }
-    return names;
+    return with_memory_names(left_sides(read_definition_lines(directory), LineKind::variable),
+                             read_memory_lines(directory));
+}
+
+PickerEntries picker_entries_from(const DefinitionsSources& sources) {
+    const auto lines = definition_lines_of(sources.definitions_file);
+    return {
+        .functions = with_built_in_heads(left_sides(lines, LineKind::function)),
+        .variables = with_memory_names(left_sides(lines, LineKind::variable),
+                                       memory_lines_of(sources.memory_file)),
+    };
 }
 
 namespace {

@@ -37,6 +37,13 @@ QStringList load_functions_from_file(const QDir& directory);
 // that reads as a number.
 QStringList load_variables_from_file(const QDir& directory);
 
+// Both pickers' entries, as the two functions above give them, from the bytes of one reading.
+struct PickerEntries {
+    QStringList functions;
+    QStringList variables;
+};
+PickerEntries picker_entries_from(const DefinitionsSources& sources);
+
 // Writes the six-line template (UTF-8 without byte-order mark) when the file is missing.
 Expected<void> write_definitions_template(const QDir& directory);
 

@@ -129,4 +129,8 @@ Expected<void> clear_log(const QDir& directory) {
     return {};
 }
 
+bool log_exists(const QDir& directory) {
+    return QFileInfo::exists(directory.filePath(log_file_name));
+}
+
 }  // namespace velmora

@@ -39,4 +39,8 @@ Expected<void> heal_log(const QDir& directory);
 // "Effacer le journal": creates the file or cuts it to zero length, on the disk once done.
 Expected<void> clear_log(const QDir& directory);
 
+// Whether anything was ever logged here, or the log cleared: "Afficher le journal" shows
+// only a log that exists.
+bool log_exists(const QDir& directory);
+
 }  // namespace velmora

@@ -73,6 +73,10 @@ void show_result(ResultLine& line, const QString& text, Colour colour) {
     line.view->moveCursor(QTextCursor::Start);
 }
 
+void show_failure(ResultLine& line, const QString& sentence) {
+    show_result(line, sentence, Colour::red);
+}
+
 void empty_result(ResultLine& line) {
     show_result(line, QString(), line.colour);
 }

@@ -27,6 +27,9 @@ ResultLine create_result_line(QWidget* parent);
 
 void show_result(ResultLine& line, const QString& text, Colour colour);
 
+// A failure the window itself met, such as an editor that could not be started, in red.
+void show_failure(ResultLine& line, const QString& sentence);
+
 // Empties the line; its colour stays for the next text.
 void empty_result(ResultLine& line);
 

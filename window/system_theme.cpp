@@ -29,6 +29,10 @@ std::optional<AppMode> windows_app_mode(const QString& personalize_key) {
 #endif
 }
 
+AppMode desktop_app_mode() {
+    return windows_app_mode().value_or(AppMode::light);
+}
+
 QPalette dark_palette() {
     const QColor window(0x20, 0x20, 0x20);
     const QColor base(0x2b, 0x2b, 0x2b);

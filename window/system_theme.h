@@ -22,6 +22,10 @@ inline const QString windows_personalize_key = QStringLiteral(
 // the window keeps.
 std::optional<AppMode> windows_app_mode(const QString& personalize_key = windows_personalize_key);
 
+// The app mode the program follows: Windows' choice; light elsewhere, where the desktop
+// hands Qt its palette and the light mode keeps it.
+AppMode desktop_app_mode();
+
 // White text on near-black, as Windows' own programs are drawn in the dark mode, for the
 // Fusion style.
 QPalette dark_palette();

@@ -22,13 +22,13 @@ bool install_qt_french_texts() {
 int run_window_program(int argc, char** argv) {
     QApplication application(argc, argv);
     // Windows' app mode is followed as it is at start.
-    const std::optional<AppMode> app_mode = windows_app_mode();
-    if (app_mode) apply_app_mode(*app_mode);
+    const AppMode app_mode = desktop_app_mode();
+    apply_app_mode(app_mode);
     // Ties the window to velmora.desktop, whose icon the desktop's task bar then shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     install_qt_french_texts();
     std::unique_ptr<MainWindow> window = start_main_window(QDir::current(), desktop_launchers());
-    if (app_mode) match_title_bar(*window->root, *app_mode);
+    match_title_bar(*window->root, app_mode);
     window->root->show();
     return QApplication::exec();
 }

@@ -262,6 +262,9 @@ TEST_F(DefinitionsFile, PickerListsFollowTheFile) {
         write(definitions_file_name, row.file);
         EXPECT_EQ(load_functions_from_file(directory()), row.functions);
         EXPECT_EQ(load_variables_from_file(directory()), row.variables);
+        const PickerEntries entries = picker_entries_from(*read_definitions_sources(directory()));
+        EXPECT_EQ(entries.functions, row.functions);
+        EXPECT_EQ(entries.variables, row.variables);
     }
 }
 
@@ -287,6 +290,8 @@ TEST_F(DefinitionsFile, VariablePickerListsMemoryLinesThatReadAsNumbers) {
     }
     write(memory_file_name, "\n\n120.0\nabc\n\n7\n");
     EXPECT_EQ(load_variables_from_file(directory()), (QStringList{u"RM3"_s, u"RM6"_s}));
+    EXPECT_EQ(picker_entries_from(*read_definitions_sources(directory())).variables,
+              (QStringList{u"RM3"_s, u"RM6"_s}));
 }
 
 }  // namespace

@@ -44,24 +44,6 @@ QString digits(int count) {
     return QStringLiteral("1") + QString(count - 1, u'0');
 }
 
-QRect place_in_window(const MainWindow& w, const QWidget* widget) {
-    return QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size());
-}
-
-// The window active and the formula box holding the keyboard, as after a click into it.
-void activate(MainWindow& w) {
-    w.root->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
-    w.text_input->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
-}
-
-void put_cursor(MainWindow& w, int position) {
-    QTextCursor cursor = w.text_input->textCursor();
-    cursor.setPosition(position);
-    w.text_input->setTextCursor(cursor);
-}
-
 // Presses a button as a keyboard user does: Tab to it, then Return.
 void press_with_keyboard(QPushButton* button) {
     button->setFocus(Qt::TabFocusReason);
@@ -103,14 +85,20 @@ void DailyUseTest::long_results_move_nothing_below_the_result_line() {
     QFETCH(QString, copied);
     auto test = open_window();
     MainWindow& w = *test->window;
-    click(w.two_decimals_radio);
-    click(w.thousand_separator_radio);
+    click(w.options.two_decimals);
+    click(w.options.thousand_separator);
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
     evaluate(w, QStringLiteral("2+3"));
     QTest::qWait(20);
-    const std::vector<QWidget*> below{w.copy_button,       w.view_log_button, w.edit_button,
-                                      w.variable_combobox, w.memo_buttons[4], w.recall_buttons[4],
-                                      w.raz_memory_button, w.link_label,      w.result_label.view};
+    const std::vector<QWidget*> below{w.result.copy,
+                                      w.log.view,
+                                      w.edit_button,
+                                      w.pickers.variables,
+                                      w.memory.save_buttons[4],
+                                      w.memory.recall_buttons[4],
+                                      w.memory.clear,
+                                      w.link,
+                                      w.result.line.view};
     std::vector<QRect> before;
     for (QWidget* widget : below) before.push_back(place_in_window(w, widget));
     const QSize window_size = w.root->size();
@@ -125,14 +113,14 @@ void DailyUseTest::long_results_move_nothing_below_the_result_line() {
         QVERIFY(w.root->rect().contains(before[i]));
     }
     // The line holds all of the text and shows its start; the rest scrolls inside it.
-    QTextEdit* view = w.result_label.view;
+    QTextEdit* view = w.result.line.view;
     QCOMPARE(view->toPlainText(), result_text(w));
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     QVERIFY(view->height() >= 2 * view->fontMetrics().lineSpacing());
     // A click where "Copier le résultat" was still copies.
     QWidget* under = w.root->childAt(before[0].center());
-    QCOMPARE(under, w.copy_button);
+    QCOMPARE(under, w.result.copy);
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(w.root.get(), before[0].center()));
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
@@ -144,41 +132,42 @@ void DailyUseTest::the_formula_box_gets_the_keyboard_back_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<int>("cursor");
 
-    const auto button = [](QPushButton* MainWindow::*member) {
+    using ButtonOf = QPushButton* (*)(MainWindow&);
+    const auto button = [](ButtonOf button_of) {
         return std::make_pair(
-            Action([member](TestWindow& t) { click(t.window.get()->*member); }),
-            Action([member](TestWindow& t) { press_with_keyboard(t.window.get()->*member); }));
+            Action([button_of](TestWindow& t) { click(button_of(*t.window)); }),
+            Action([button_of](TestWindow& t) { press_with_keyboard(button_of(*t.window)); }));
     };
-    const auto at = [](auto array_member, int index) {
+    using PickerOf = QComboBox* (*)(MainWindow&);
+    const auto picker = [](PickerOf picker_of) {
         return std::make_pair(
-            Action([array_member, index](TestWindow& t) {
-                click(((*t.window).*array_member)[static_cast<std::size_t>(index)]);
-            }),
-            Action([array_member, index](TestWindow& t) {
-                press_with_keyboard(((*t.window).*array_member)[static_cast<std::size_t>(index)]);
-            }));
-    };
-    const auto picker = [](QComboBox* MainWindow::*member) {
-        return std::make_pair(
-            Action([member](TestWindow& t) { click_entry(t.window.get()->*member, 0); }),
-            Action([member](TestWindow& t) {
-                QComboBox* box = t.window.get()->*member;
+            Action([picker_of](TestWindow& t) { click_entry(picker_of(*t.window), 0); }),
+            Action([picker_of](TestWindow& t) {
+                QComboBox* box = picker_of(*t.window);
                 box->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(box, Qt::Key_Down);  // opens the list
                 QTest::keyClick(box->view(), Qt::Key_Return);
             }));
     };
     const std::vector<std::tuple<const char*, std::pair<Action, Action>, QString, int>> rows{
-        {"Evaluer", button(&MainWindow::eval_button), QStringLiteral("1+2"), 1},
-        {"Réutiliser", button(&MainWindow::reuse_button), QStringLiteral("(1+2)"), 5},
-        {"Insérer", button(&MainWindow::insert_result_button), QStringLiteral("13+2"), 2},
-        {"RAZ formule", button(&MainWindow::raz_button), QString(), 0},
-        {"RM1", at(&MainWindow::recall_buttons, 0), QStringLiteral("17+2"), 2},
-        {"M1", at(&MainWindow::memo_buttons, 0), QStringLiteral("1+2"), 1},
-        {"Copier", button(&MainWindow::copy_button), QStringLiteral("1+2"), 1},
-        {"RAZ M", button(&MainWindow::raz_memory_button), QStringLiteral("1+2"), 1},
-        {"Fonctions", picker(&MainWindow::function_combobox), QStringLiteral("1ABS[nombre]+2"), 12},
-        {"Variables", picker(&MainWindow::variable_combobox), QStringLiteral("1RM1+2"), 4},
+        {"Evaluer", button([](MainWindow& w) { return w.formula_buttons.evaluate; }),
+         QStringLiteral("1+2"), 1},
+        {"Réutiliser", button([](MainWindow& w) { return w.formula_buttons.reuse; }),
+         QStringLiteral("(1+2)"), 5},
+        {"Insérer", button([](MainWindow& w) { return w.formula_buttons.insert_result; }),
+         QStringLiteral("13+2"), 2},
+        {"RAZ formule", button([](MainWindow& w) { return w.formula_buttons.clear; }), QString(),
+         0},
+        {"RM1", button([](MainWindow& w) { return w.memory.recall_buttons[0]; }),
+         QStringLiteral("17+2"), 2},
+        {"M1", button([](MainWindow& w) { return w.memory.save_buttons[0]; }),
+         QStringLiteral("1+2"), 1},
+        {"Copier", button([](MainWindow& w) { return w.result.copy; }), QStringLiteral("1+2"), 1},
+        {"RAZ M", button([](MainWindow& w) { return w.memory.clear; }), QStringLiteral("1+2"), 1},
+        {"Fonctions", picker([](MainWindow& w) { return w.pickers.functions; }),
+         QStringLiteral("1ABS[nombre]+2"), 12},
+        {"Variables", picker([](MainWindow& w) { return w.pickers.variables; }),
+         QStringLiteral("1RM1+2"), 4},
     };
     for (const auto& [name, actions, formula, cursor] : rows) {
         QTest::addRow("%s by mouse", name) << actions.first << formula << cursor;
@@ -199,38 +188,38 @@ void DailyUseTest::the_formula_box_gets_the_keyboard_back() {
 
     action(*test);
 
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
-    QCOMPARE(w.text_input->toPlainText(), formula);
-    QCOMPARE(w.text_input->textCursor().position(), cursor);
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+    QCOMPARE(w.formula.editor->toPlainText(), formula);
+    QCOMPARE(w.formula.editor->textCursor().position(), cursor);
     // What is typed next goes into the formula, where the cursor stands.
     QTest::keyClick(QApplication::focusWidget(), 'R');
-    QCOMPARE(w.text_input->toPlainText(), QString(formula).insert(cursor, u'R'));
+    QCOMPARE(w.formula.editor->toPlainText(), QString(formula).insert(cursor, u'R'));
 }
 
 void DailyUseTest::toggling_always_on_top_keeps_focus_and_cursor() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("12+3"));
+    QTest::keyClicks(w.formula.editor, QStringLiteral("12+3"));
     put_cursor(w, 2);
     for (int round = 0; round < 2; ++round) {
-        click(w.topmost_checkbutton);
-        QCOMPARE(w.root->focusWidget(), w.text_input);
-        QCOMPARE(w.text_input->textCursor().position(), 2);
+        click(w.options.stay_on_top);
+        QCOMPARE(w.root->focusWidget(), w.formula.editor);
+        QCOMPARE(w.formula.editor->textCursor().position(), 2);
     }
     // From the keyboard the check box keeps the focus it was given.
-    w.topmost_checkbutton->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.topmost_checkbutton, Qt::Key_Space);
-    QVERIFY(!w.topmost_checkbutton->isChecked());
-    QCOMPARE(w.root->focusWidget(), w.topmost_checkbutton);
-    QCOMPARE(w.text_input->textCursor().position(), 2);
+    w.options.stay_on_top->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.options.stay_on_top, Qt::Key_Space);
+    QVERIFY(!w.options.stay_on_top->isChecked());
+    QCOMPARE(w.root->focusWidget(), w.options.stay_on_top);
+    QCOMPARE(w.formula.editor->textCursor().position(), 2);
 }
 
 void DailyUseTest::closed_pickers_insert_nothing_data() {
     QTest::addColumn<Action>("action");
     const auto on_both = [](std::function<void(QComboBox*)> act) {
         return Action([act](TestWindow& t) {
-            for (QComboBox* picker : {t.window->function_combobox, t.window->variable_combobox}) {
+            for (QComboBox* picker : {t.window->pickers.functions, t.window->pickers.variables}) {
                 picker->setFocus(Qt::TabFocusReason);
                 act(picker);
             }
@@ -239,8 +228,8 @@ void DailyUseTest::closed_pickers_insert_nothing_data() {
     QTest::newRow("wheel down") << on_both([](QComboBox* p) { turn_wheel(p, 1); });
     QTest::newRow("wheel up") << on_both([](QComboBox* p) { turn_wheel(p, -1); });
     QTest::newRow("wheel on an unfocused picker") << Action([](TestWindow& t) {
-        t.window->text_input->setFocus();
-        turn_wheel(t.window->function_combobox, 2);
+        t.window->formula.editor->setFocus();
+        turn_wheel(t.window->pickers.functions, 2);
     });
     for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_R, Qt::Key_A})
         QTest::addRow("key %s", qPrintable(QKeySequence(key).toString()))
@@ -262,13 +251,13 @@ void DailyUseTest::closed_pickers_insert_nothing() {
     activate(w);
     evaluate(w, QStringLiteral("2+3"));
     // The middle entry shown, so that every direction could change it.
-    w.function_combobox->setCurrentIndex(1);
-    w.variable_combobox->setCurrentIndex(1);
+    w.pickers.functions->setCurrentIndex(1);
+    w.pickers.variables->setCurrentIndex(1);
     action(*test);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3"));
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
-    QCOMPARE(w.function_combobox->currentIndex(), 1);
-    QCOMPARE(w.variable_combobox->currentIndex(), 1);
+    QCOMPARE(w.pickers.functions->currentIndex(), 1);
+    QCOMPARE(w.pickers.variables->currentIndex(), 1);
 }
 
 void DailyUseTest::a_click_in_the_open_list_inserts() {
@@ -276,11 +265,11 @@ void DailyUseTest::a_click_in_the_open_list_inserts() {
         [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n"); });
     MainWindow& w = *test->window;
     activate(w);
-    click_entry(w.variable_combobox, 2);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("RM3"));
+    click_entry(w.pickers.variables, 2);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("RM3"));
     // The entry already shown inserts again when chosen again.
-    click_entry(w.variable_combobox, 2);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("RM3RM3"));
+    click_entry(w.pickers.variables, 2);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("RM3RM3"));
 }
 
 // Starting point: "2+3" was typed and evaluated; the clipboard holds "*4".
@@ -289,7 +278,7 @@ void DailyUseTest::user_edits_through_the_box_clear_the_result_data() {
     QTest::addColumn<QString>("formula");
     const auto menu_action = [](const char* name, bool select_all) {
         return Action([name, select_all](TestWindow& t) {
-            QPlainTextEdit* box = t.window->text_input;
+            QPlainTextEdit* box = t.window->formula.editor;
             if (select_all) box->selectAll();
             std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
             QAction* action = context_menu_action(menu.get(), name);
@@ -303,7 +292,7 @@ void DailyUseTest::user_edits_through_the_box_clear_the_result_data() {
     QTest::newRow("delete from the menu") << menu_action("edit-delete", true) << QString();
     QTest::newRow("undo from the menu") << menu_action("edit-undo", false) << QString();
     QTest::newRow("text dropped") << Action([](TestWindow& t) {
-        QWidget* target = t.window->text_input->viewport();
+        QWidget* target = t.window->formula.editor->viewport();
         QMimeData dropped;
         dropped.setText(QStringLiteral("*4"));
         const QPointF end = QPointF(target->rect().bottomRight()) - QPointF(2, 2);
@@ -323,18 +312,18 @@ void DailyUseTest::user_edits_through_the_box_clear_the_result() {
     QFETCH(QString, formula);
     auto test = open_window();
     MainWindow& w = *test->window;
-    QTest::keyClicks(w.text_input, QStringLiteral("2+3"));
-    click(w.eval_button);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
-    QVERIFY(w.copy_button->isEnabled());
+    QVERIFY(w.result.copy->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("*4"));
 
     action(*test);
 
-    QCOMPARE(w.text_input->toPlainText(), formula);
+    QCOMPARE(w.formula.editor->toPlainText(), formula);
     QVERIFY(result_text(w).isEmpty());
-    QVERIFY(!w.copy_button->isEnabled());
-    for (QPushButton* save : w.memo_buttons) QVERIFY(!save->isEnabled());
+    QVERIFY(!w.result.copy->isEnabled());
+    for (QPushButton* save : w.memory.save_buttons) QVERIFY(!save->isEnabled());
 }
 
 void DailyUseTest::ctrl_enter_evaluates_and_enter_does_not_data() {
@@ -366,9 +355,9 @@ void DailyUseTest::ctrl_enter_evaluates_and_enter_does_not() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("7"));
     set_formula(w, QStringLiteral("2+3"));
-    QTest::keyClick(w.text_input, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(w.formula.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(result_text(w), result);
-    QCOMPARE(formula_box_text(w), formula);
+    QCOMPARE(formula_box_text(w.formula), formula);
 }
 
 void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
@@ -377,56 +366,63 @@ void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
     MainWindow& w = *test->window;
     activate(w);
     set_formula(w, QStringLiteral("2+3"));
-    press_with_keyboard(w.eval_button);
+    press_with_keyboard(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
 
     // Tab types a tab in the formula box; Ctrl+Tab leaves it, and Tab then goes through
     // every control as they are read, down to the link.
-    QTest::keyClick(w.text_input, Qt::Key_Tab);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Tab);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3\t"));
     QCOMPARE(result_text(w), QString());
-    press_with_keyboard(w.eval_button);
+    press_with_keyboard(w.formula_buttons.evaluate);
     // Ctrl+Tab leaves the result shown: the result line, the copy button and M1 to M5 are
     // reached with it.
-    std::vector<QWidget*> order{w.two_decimals_radio,   w.thousand_separator_radio,
-                                w.topmost_checkbutton,  w.log_checkbutton,
-                                w.eval_button,          w.reuse_button,
-                                w.insert_result_button, w.raz_button,
-                                w.result_label.view,    w.copy_button,
-                                w.clear_log_button,     w.view_log_button,
-                                w.edit_button,          w.function_combobox,
-                                w.variable_combobox};
-    order.insert(order.end(), w.memo_buttons.begin(), w.memo_buttons.end());
-    order.insert(order.end(), w.recall_buttons.begin(), w.recall_buttons.end());
-    order.push_back(w.raz_memory_button);
-    order.push_back(w.link_label);
-    QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    std::vector<QWidget*> order{w.options.two_decimals,
+                                w.options.thousand_separator,
+                                w.options.stay_on_top,
+                                w.options.logging,
+                                w.formula_buttons.evaluate,
+                                w.formula_buttons.reuse,
+                                w.formula_buttons.insert_result,
+                                w.formula_buttons.clear,
+                                w.result.line.view,
+                                w.result.copy,
+                                w.log.clear,
+                                w.log.view,
+                                w.edit_button,
+                                w.pickers.functions,
+                                w.pickers.variables};
+    order.insert(order.end(), w.memory.save_buttons.begin(), w.memory.save_buttons.end());
+    order.insert(order.end(), w.memory.recall_buttons.begin(), w.memory.recall_buttons.end());
+    order.push_back(w.memory.clear);
+    order.push_back(w.link);
+    QTest::keyClick(w.formula.editor, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     for (std::size_t i = 0; i < order.size(); ++i) {
         QCOMPARE(QApplication::focusWidget(), order[i]);
         if (i + 1 < order.size()) QTest::keyClick(order[i], Qt::Key_Tab);
     }
-    QTest::keyClick(w.link_label, Qt::Key_Return);
+    QTest::keyClick(w.link, Qt::Key_Return);
     QCOMPARE(test->desktop->opened,
              QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
     // Ctrl+Shift+Tab leaves the box backwards.
-    w.text_input->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.text_input, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(QApplication::focusWidget() != w.text_input);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3\t"));
+    w.formula.editor->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.formula.editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != w.formula.editor);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3\t"));
 }
 
 void DailyUseTest::history_walks_through_the_evaluated_formulas() {
     auto test = open_window();
     MainWindow& w = *test->window;
     const auto walk = [&w](Qt::Key key) {
-        QTest::keyClick(w.text_input, key, Qt::ControlModifier);
-        return w.text_input->toPlainText();
+        QTest::keyClick(w.formula.editor, key, Qt::ControlModifier);
+        return w.formula.editor->toPlainText();
     };
     QCOMPARE(walk(Qt::Key_Up), QString());  // nothing evaluated yet
     for (const char* formula : {"1+1", "2+2", "2+2", "(3", "2+2"}) {
         set_formula(w, QString::fromUtf8(formula));
-        QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     }
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 4.0"));
     set_formula(w, QStringLiteral("brouillon"));
@@ -435,7 +431,7 @@ void DailyUseTest::history_walks_through_the_evaluated_formulas() {
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("1+1"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("1+1"));  // the oldest stays
-    QCOMPARE(w.text_input->textCursor().position(), 3);
+    QCOMPARE(w.formula.editor->textCursor().position(), 3);
     QCOMPARE(walk(Qt::Key_Down), QStringLiteral("2+2"));
     QCOMPARE(walk(Qt::Key_Down), QStringLiteral("(3"));
     QCOMPARE(walk(Qt::Key_Down), QStringLiteral("2+2"));
@@ -443,12 +439,12 @@ void DailyUseTest::history_walks_through_the_evaluated_formulas() {
     QCOMPARE(walk(Qt::Key_Down), QStringLiteral("brouillon"));
     // Each step can be undone; a change by the user starts the walk again from the newest.
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
-    QTest::keyClick(w.text_input, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("brouillon"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("brouillon"));
     // An evaluation of a shown formula puts it last again.
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("2+2"));
     QCOMPARE(walk(Qt::Key_Up), QStringLiteral("(3"));
@@ -481,42 +477,44 @@ void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
     auto test = open_window();
     MainWindow& w = *test->window;
     const std::vector<std::pair<QWidget*, QString>> named{
-        {w.eval_button, QStringLiteral("Evaluer")},
-        {w.reuse_button, QStringLiteral("Réutiliser le résultat()")},
-        {w.insert_result_button, QStringLiteral("Insérer le dernier résultat")},
-        {w.raz_button, QStringLiteral("RAZ formule")},
-        {w.copy_button, QStringLiteral("Copier le résultat")},
-        {w.clear_log_button, QStringLiteral("Effacer le journal")},
-        {w.view_log_button, QStringLiteral("Afficher le journal")},
+        {w.formula_buttons.evaluate, QStringLiteral("Evaluer")},
+        {w.formula_buttons.reuse, QStringLiteral("Réutiliser le résultat()")},
+        {w.formula_buttons.insert_result, QStringLiteral("Insérer le dernier résultat")},
+        {w.formula_buttons.clear, QStringLiteral("RAZ formule")},
+        {w.result.copy, QStringLiteral("Copier le résultat")},
+        {w.log.clear, QStringLiteral("Effacer le journal")},
+        {w.log.view, QStringLiteral("Afficher le journal")},
         {w.edit_button, QStringLiteral("Éditer les variables et fonctions personnalisées")},
-        {w.memo_buttons[0], QStringLiteral("M1 : enregistrer le résultat dans la mémoire 1")},
-        {w.memo_buttons[4], QStringLiteral("M5 : enregistrer le résultat dans la mémoire 5")},
-        {w.recall_buttons[0], QStringLiteral("RM1 : insérer la mémoire 1")},
-        {w.recall_buttons[4], QStringLiteral("RM5 : insérer la mémoire 5")},
-        {w.raz_memory_button, QStringLiteral("RAZ M")},
-        {w.link_label, QStringLiteral("Plus d'infos sur velmora.example")},
-        {w.text_input, QStringLiteral("Formule de calcul")},
-        {w.result_label.view, QStringLiteral("Ligne de résultat")},
-        {w.function_combobox, QStringLiteral("Fonctions")},
-        {w.variable_combobox, QStringLiteral("Variables")},
-        {w.two_decimals_radio, QStringLiteral("Deux décimales")},
-        {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
-        {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},
-        {w.log_checkbutton, QStringLiteral("Journalisation des calculs")},
+        {w.memory.save_buttons[0],
+         QStringLiteral("M1 : enregistrer le résultat dans la mémoire 1")},
+        {w.memory.save_buttons[4],
+         QStringLiteral("M5 : enregistrer le résultat dans la mémoire 5")},
+        {w.memory.recall_buttons[0], QStringLiteral("RM1 : insérer la mémoire 1")},
+        {w.memory.recall_buttons[4], QStringLiteral("RM5 : insérer la mémoire 5")},
+        {w.memory.clear, QStringLiteral("RAZ M")},
+        {w.link, QStringLiteral("Plus d'infos sur velmora.example")},
+        {w.formula.editor, QStringLiteral("Formule de calcul")},
+        {w.result.line.view, QStringLiteral("Ligne de résultat")},
+        {w.pickers.functions, QStringLiteral("Fonctions")},
+        {w.pickers.variables, QStringLiteral("Variables")},
+        {w.options.two_decimals, QStringLiteral("Deux décimales")},
+        {w.options.thousand_separator, QStringLiteral("Séparateur de milliers")},
+        {w.options.stay_on_top, QStringLiteral("Afficher l'appli en premier plan")},
+        {w.options.logging, QStringLiteral("Journalisation des calculs")},
     };
     for (const auto& [widget, name] : named) {
         QCOMPARE(widget->accessibleName(), name);
         if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
-            widget == w.link_label) {
+            widget == w.link) {
             // One short sentence.
             const QString tip = widget->toolTip();
             QVERIFY2(tip.endsWith(u'.') && tip.count(u'.') == 1 && tip.size() < 80,
                      qPrintable(name + QStringLiteral(": ") + tip));
         }
     }
-    QVERIFY(w.eval_button->toolTip().contains(QStringLiteral("Ctrl+Entrée")));
-    QVERIFY(w.memo_buttons[3]->toolTip().contains(u'4'));
-    QVERIFY(w.recall_buttons[3]->toolTip().contains(u'4'));
+    QVERIFY(w.formula_buttons.evaluate->toolTip().contains(QStringLiteral("Ctrl+Entrée")));
+    QVERIFY(w.memory.save_buttons[3]->toolTip().contains(u'4'));
+    QVERIFY(w.memory.recall_buttons[3]->toolTip().contains(u'4'));
 }
 
 void DailyUseTest::the_window_waits_for_the_editor_without_closing() {
@@ -527,12 +525,12 @@ void DailyUseTest::the_window_waits_for_the_editor_without_closing() {
     QList<bool> closed;
     test->while_editing = [&](const QString&) { closed.append(w.root->close()); };
     click(w.edit_button);
-    press_with_keyboard(w.view_log_button);
+    press_with_keyboard(w.log.view);
     QCOMPARE(test->desktop->enabled_during_runs, (QList<bool>{false, false}));
     QCOMPARE(closed, (QList<bool>{false, false}));
     QVERIFY(w.root->isVisible());
     QVERIFY(w.root->isEnabled());
-    QCOMPARE(w.root->focusWidget(), w.text_input);
+    QCOMPARE(w.root->focusWidget(), w.formula.editor);
     // Once the editor is gone the window closes again.
     test->while_editing = {};
     QVERIFY(w.root->close());
@@ -546,22 +544,22 @@ void DailyUseTest::desktop_failures_are_told_on_the_result_line() {
     const std::vector<std::pair<Action, QString>> steps{
         {[](TestWindow& t) { click(t.window->edit_button); },
          QStringLiteral("L'éditeur de texte n'a pas pu être lancé.")},
-        {[](TestWindow& t) { click(t.window->view_log_button); },
+        {[](TestWindow& t) { click(t.window->log.view); },
          QStringLiteral("L'éditeur de texte n'a pas pu être lancé.")},
-        {[](TestWindow& t) { QTest::mouseClick(t.window->link_label, Qt::LeftButton); },
+        {[](TestWindow& t) { QTest::mouseClick(t.window->link, Qt::LeftButton); },
          QStringLiteral("Le navigateur n'a pas pu être ouvert.")},
     };
     for (const auto& [step, sentence] : steps) {
         evaluate(w, QStringLiteral("2+3"));  // logs, so that the log exists
         step(*test);
         QCOMPARE(result_text(w), sentence);
-        QCOMPARE(w.result_label.colour, Colour::red);
-        QVERIFY(w.copy_button->isEnabled());
-        QVERIFY(w.memo_buttons[0]->isEnabled());
+        QCOMPARE(w.result.line.colour, Colour::red);
+        QVERIFY(w.result.copy->isEnabled());
+        QVERIFY(w.memory.save_buttons[0]->isEnabled());
         QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
     // The pickers were refreshed all the same after the failed edit.
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
 }
 
 void DailyUseTest::the_window_has_its_icon() {

@@ -36,20 +36,20 @@ class InputAidsTest : public QObject {
 namespace {
 
 Marks marks_of(const MainWindow& w) {
-    return marked_positions(w.marks);
+    return marked_positions(w.formula.marks);
 }
 
 // Marks shown in the box, read from the widget itself.
 Marks shown_marks(const MainWindow& w) {
     Marks shown;
-    for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections())
+    for (const QTextEdit::ExtraSelection& selection : w.formula.editor->extraSelections())
         if (selection.cursor.hasSelection())
             shown.emplace_back(selection.cursor.selectionStart(), selection.cursor.selectionEnd());
     return shown;
 }
 
 void key(TestWindow& t, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(t.window->text_input, k, modifiers);
+    QTest::keyClick(t.window->formula.editor, k, modifiers);
 }
 
 // Opens the picker's list, moves `down` entries and confirms, as a user would.
@@ -61,12 +61,6 @@ void choose_entry(QComboBox* picker, int down) {
 
 void choose_shown_entry(QComboBox* picker) {
     choose_entry(picker, 0);
-}
-
-void put_cursor(MainWindow& w, int position) {
-    QTextCursor cursor = w.text_input->textCursor();
-    cursor.setPosition(position);
-    w.text_input->setTextCursor(cursor);
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ void InputAidsTest::effects_of_each_action_data() {
         << Action([](TestWindow& t) { key(t, Qt::Key_Left, Qt::ShiftModifier); }) << QString()
         << false << false << false << kept << same;
     QTest::newRow("ctrl+c over a selection") << Action([](TestWindow& t) {
-        t.window->text_input->selectAll();
+        t.window->formula.editor->selectAll();
         key(t, Qt::Key_C, Qt::ControlModifier);
     }) << QString() << false << false << false
                                              << kept << same;
@@ -111,51 +105,53 @@ void InputAidsTest::effects_of_each_action_data() {
     QTest::newRow("escape") << Action([](TestWindow& t) { key(t, Qt::Key_Escape); }) << QString()
                             << false << false << true << none << QString();
     QTest::newRow("typed character") << Action([](TestWindow& t) {
-        QTest::keyClicks(t.window->text_input, QStringLiteral("*2"));
+        QTest::keyClicks(t.window->formula.editor, QStringLiteral("*2"));
     }) << QString() << false << false << false
                                      << kept << QStringLiteral("(1/8)*2");
     QTest::newRow("backspace") << Action([](TestWindow& t) { key(t, Qt::Key_Backspace); })
                                << QString() << false << false << false << kept
                                << QStringLiteral("(1/8");
     QTest::newRow("evaluate again")
-        << Action([](TestWindow& t) { click(t.window->eval_button); })
+        << Action([](TestWindow& t) { click(t.window->formula_buttons.evaluate); })
         << QStringLiteral("Résultat : 0.12") << false << true << true << kept << same;
-    QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->reuse_button); }) << same
-                           << false << true << true << none << QStringLiteral("((1/8))");
+    QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->formula_buttons.reuse); })
+                           << same << false << true << true << none << QStringLiteral("((1/8))");
     QTest::newRow("reuse of an empty box") << Action([](TestWindow& t) {
         set_formula(*t.window, QString());
-        click(t.window->reuse_button);
+        click(t.window->formula_buttons.reuse);
     }) << QStringLiteral("Formule non renseignée")
                                            << true << true << true << none << QString();
     QTest::newRow("insert last result")
-        << Action([](TestWindow& t) { click(t.window->insert_result_button); }) << same << false
-        << true << true << kept << QStringLiteral("(1/8)0.125");
-    QTest::newRow("clear formula") << Action([](TestWindow& t) { click(t.window->raz_button); })
-                                   << QString() << false << false << true << none << QString();
+        << Action([](TestWindow& t) { click(t.window->formula_buttons.insert_result); }) << same
+        << false << true << true << kept << QStringLiteral("(1/8)0.125");
+    QTest::newRow("clear formula")
+        << Action([](TestWindow& t) { click(t.window->formula_buttons.clear); }) << QString()
+        << false << false << true << none << QString();
     QTest::newRow("function picker")
-        << Action([](TestWindow& t) { choose_entry(t.window->function_combobox, 1); }) << QString()
+        << Action([](TestWindow& t) { choose_entry(t.window->pickers.functions, 1); }) << QString()
         << false << true << true << kept << QStringLiteral("(1/8)RC[nombre]");
     QTest::newRow("variable picker")
-        << Action([](TestWindow& t) { choose_shown_entry(t.window->variable_combobox); })
+        << Action([](TestWindow& t) { choose_shown_entry(t.window->pickers.variables); })
         << QString() << false << true << true << kept << QStringLiteral("(1/8)RM2");
-    QTest::newRow("recall") << Action([](TestWindow& t) { click(t.window->recall_buttons[1]); })
-                            << QString() << false << true << true << kept
-                            << QStringLiteral("(1/8)7");
+    QTest::newRow("recall") << Action([](TestWindow& t) {
+        click(t.window->memory.recall_buttons[1]);
+    }) << QString() << false << true
+                            << true << kept << QStringLiteral("(1/8)7");
     QTest::newRow("untick two decimals")
-        << Action([](TestWindow& t) { click(t.window->two_decimals_radio); })
+        << Action([](TestWindow& t) { click(t.window->options.two_decimals); })
         << QStringLiteral("Résultat : 0.125") << false << true << true << kept << same;
     QTest::newRow("untick separator")
-        << Action([](TestWindow& t) { click(t.window->thousand_separator_radio); })
+        << Action([](TestWindow& t) { click(t.window->options.thousand_separator); })
         << QStringLiteral("Résultat : 0.12") << false << true << true << kept << same;
     const std::vector<std::pair<const char*, Action>> inert{
-        {"save M1", [](TestWindow& t) { click(t.window->memo_buttons[0]); }},
-        {"clear memory", [](TestWindow& t) { click(t.window->raz_memory_button); }},
-        {"copy", [](TestWindow& t) { click(t.window->copy_button); }},
-        {"clear log", [](TestWindow& t) { click(t.window->clear_log_button); }},
-        {"view log", [](TestWindow& t) { click(t.window->view_log_button); }},
+        {"save M1", [](TestWindow& t) { click(t.window->memory.save_buttons[0]); }},
+        {"clear memory", [](TestWindow& t) { click(t.window->memory.clear); }},
+        {"copy", [](TestWindow& t) { click(t.window->result.copy); }},
+        {"clear log", [](TestWindow& t) { click(t.window->log.clear); }},
+        {"view log", [](TestWindow& t) { click(t.window->log.view); }},
         {"edit definitions", [](TestWindow& t) { click(t.window->edit_button); }},
-        {"untick on top", [](TestWindow& t) { click(t.window->topmost_checkbutton); }},
-        {"untick logging", [](TestWindow& t) { click(t.window->log_checkbutton); }},
+        {"untick on top", [](TestWindow& t) { click(t.window->options.stay_on_top); }},
+        {"untick logging", [](TestWindow& t) { click(t.window->options.logging); }},
     };
     for (const auto& [name, action] : inert)
         QTest::newRow(name) << action << same << false << true << true << kept << same;
@@ -175,55 +171,55 @@ void InputAidsTest::effects_of_each_action() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("(1/8"));
     QCOMPARE(marks_of(w), (Marks{{0, 1}}));
-    QTest::keyClick(w.text_input, Qt::Key_End);
-    QTest::keyClick(w.text_input, Qt::Key_ParenRight);
-    click(w.eval_button);
+    QTest::keyClick(w.formula.editor, Qt::Key_End);
+    QTest::keyClick(w.formula.editor, Qt::Key_ParenRight);
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.12"));
-    QVERIFY(w.copy_button->isEnabled());
-    QVERIFY(w.insert_result_button->isEnabled());
-    const QString before = w.text_input->toPlainText();
+    QVERIFY(w.result.copy->isEnabled());
+    QVERIFY(w.formula_buttons.insert_result->isEnabled());
+    const QString before = w.formula.editor->toPlainText();
 
     action(*test);
 
     QCOMPARE(result_text(w),
              result_line == QStringLiteral("=") ? QStringLiteral("Résultat : 0.12") : result_line);
-    QCOMPARE(w.result_label.view->toPlainText(), result_text(w));
-    QCOMPARE(w.result_label.colour, red ? Colour::red : Colour::black);
-    QCOMPARE(w.copy_button->isEnabled(), copy_enabled);
-    for (QPushButton* save : w.memo_buttons) QCOMPARE(save->isEnabled(), memo_enabled);
-    QVERIFY(w.insert_result_button->isEnabled());
+    QCOMPARE(w.result.line.view->toPlainText(), result_text(w));
+    QCOMPARE(w.result.line.colour, red ? Colour::red : Colour::black);
+    QCOMPARE(w.result.copy->isEnabled(), copy_enabled);
+    for (QPushButton* save : w.memory.save_buttons) QCOMPARE(save->isEnabled(), memo_enabled);
+    QVERIFY(w.formula_buttons.insert_result->isEnabled());
     QCOMPARE(marks_of(w), marks);
     QCOMPARE(shown_marks(w), marks);
-    QCOMPARE(w.text_input->toPlainText(), formula == QStringLiteral("=") ? before : formula);
+    QCOMPARE(w.formula.editor->toPlainText(), formula == QStringLiteral("=") ? before : formula);
 }
 
 void InputAidsTest::enter_inserts_a_line_break_and_evaluates_nothing() {
     auto test = open_window();
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("2+3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return);
-    QTest::keyClicks(w.text_input, QStringLiteral("+1"));
-    QCOMPARE(formula_box_text(w), QStringLiteral("2+3\n+1"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("+1"));
+    QCOMPARE(formula_box_text(w.formula), QStringLiteral("2+3\n+1"));
     QVERIFY(result_text(w).isEmpty());
-    QVERIFY(!w.copy_button->isEnabled());
+    QVERIFY(!w.result.copy->isEnabled());
 }
 
 void InputAidsTest::shift_enter_is_a_line_break_too() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    QTest::keyClicks(w.text_input, QStringLiteral("(1+"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(w.text_input, QStringLiteral("2)"));
-    QCOMPARE(formula_box_text(w), QStringLiteral("(1+\n2)"));
-    click(w.eval_button);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("(1+"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("2)"));
+    QCOMPARE(formula_box_text(w.formula), QStringLiteral("(1+\n2)"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
 
     // The first line ends at the separator: a mark past it shows nowhere.
     set_formula(w, QString());
-    QTest::keyClicks(w.text_input, QStringLiteral("1+2"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(w.text_input, QStringLiteral("(3"));
-    click(w.eval_button);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("1+2"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("(3"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"));
     QCOMPARE(shown_marks(w), Marks{});
 }
@@ -233,12 +229,12 @@ void InputAidsTest::reuse_wraps_the_trimmed_formula() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral(" \n 1+2 \t\n"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
-    click(w.reuse_button);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("(1+2)"));
-    QCOMPARE(w.text_input->textCursor().position(), 5);
+    click(w.formula_buttons.reuse);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("(1+2)"));
+    QCOMPARE(w.formula.editor->textCursor().position(), 5);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
-    QTest::keyClicks(w.text_input, QStringLiteral("*2"));
-    click(w.eval_button);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("*2"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 6.0"));
 }
 
@@ -267,12 +263,12 @@ void InputAidsTest::insert_gives_the_canonical_text_of_the_last_result() {
     QFETCH(QString, inserted);
     auto test = open_window();
     MainWindow& w = *test->window;
-    if (!two_decimals) click(w.two_decimals_radio);
-    if (!separator) click(w.thousand_separator_radio);
+    if (!two_decimals) click(w.options.two_decimals);
+    if (!separator) click(w.options.thousand_separator);
     evaluate(w, formula);
     set_formula(w, QStringLiteral("x="));
-    click(w.insert_result_button);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("x=") + inserted);
+    click(w.formula_buttons.insert_result);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("x=") + inserted);
 }
 
 void InputAidsTest::insertions_go_to_the_insertion_cursor() {
@@ -282,27 +278,27 @@ void InputAidsTest::insertions_go_to_the_insertion_cursor() {
     evaluate(w, QStringLiteral("2+3"));
     set_formula(w, QStringLiteral("a+b"));
     // A selection stays in place; the text goes where the cursor stands.
-    QTextCursor cursor = w.text_input->textCursor();
+    QTextCursor cursor = w.formula.editor->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(1, QTextCursor::KeepAnchor);
-    w.text_input->setTextCursor(cursor);
-    w.eval_button->setFocus();
-    click(w.insert_result_button);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("a5+b"));
-    click(w.recall_buttons[0]);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("a512+b"));
-    QCOMPARE(w.text_input->textCursor().position(), 4);
+    w.formula.editor->setTextCursor(cursor);
+    w.formula_buttons.evaluate->setFocus();
+    click(w.formula_buttons.insert_result);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("a5+b"));
+    click(w.memory.recall_buttons[0]);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("a512+b"));
+    QCOMPARE(w.formula.editor->textCursor().position(), 4);
 }
 
 void InputAidsTest::picker_choice_of_the_shown_entry_inserts_it() {
     auto test = open_window();
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("2+3"));
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("ABS[nombre]"));
-    choose_shown_entry(w.function_combobox);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3ABS[nombre]"));
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("ABS[nombre]"));
+    choose_shown_entry(w.pickers.functions);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3ABS[nombre]"));
     QVERIFY(result_text(w).isEmpty());
-    QVERIFY(w.copy_button->isEnabled());
+    QVERIFY(w.result.copy->isEnabled());
 }
 
 void InputAidsTest::marks_land_on_the_first_line_data() {
@@ -330,7 +326,7 @@ void InputAidsTest::marks_land_on_the_first_line() {
     evaluate(w, formula);
     QCOMPARE(marks_of(w), marks);
     QCOMPARE(shown_marks(w), marks);
-    for (const QTextEdit::ExtraSelection& selection : w.text_input->extraSelections()) {
+    for (const QTextEdit::ExtraSelection& selection : w.formula.editor->extraSelections()) {
         QCOMPARE(selection.format.background().color(), QColor(Qt::yellow));
         QCOMPARE(selection.format.foreground().color(),
                  program_colours(w.root->palette()).mark_text);
@@ -377,11 +373,11 @@ void InputAidsTest::marks_follow_their_characters() {
     evaluate(w, formula);
     put_cursor(w, position);
     if (typed.isEmpty())
-        QTest::keyClick(w.text_input, Qt::Key_Delete);
+        QTest::keyClick(w.formula.editor, Qt::Key_Delete);
     else if (typed == QStringLiteral("\r"))
-        QTest::keyClick(w.text_input, Qt::Key_Return);
+        QTest::keyClick(w.formula.editor, Qt::Key_Return);
     else
-        QTest::keyClicks(w.text_input, typed);
+        QTest::keyClicks(w.formula.editor, typed);
     QCOMPARE(marks_of(w), marks);
     QCOMPARE(shown_marks(w), marks);
 }
@@ -391,16 +387,16 @@ void InputAidsTest::a_later_success_keeps_the_marks() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("(1+2"));
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Problème de parenthèses ou syntaxe"));
-    QCOMPARE(w.result_label.colour, Colour::red);
-    QTest::keyClick(w.text_input, Qt::Key_End);
-    QTest::keyClicks(w.text_input, QStringLiteral(")"));
-    click(w.eval_button);
+    QCOMPARE(w.result.line.colour, Colour::red);
+    QTest::keyClick(w.formula.editor, Qt::Key_End);
+    QTest::keyClicks(w.formula.editor, QStringLiteral(")"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
-    QCOMPARE(w.result_label.colour, Colour::black);
+    QCOMPARE(w.result.line.colour, Colour::black);
     QCOMPARE(shown_marks(w), (Marks{{0, 1}}));
     // A failure that does not mark leaves them as well.
-    QTest::keyClicks(w.text_input, QStringLiteral("+ABS[1"));
-    click(w.eval_button);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("+ABS[1"));
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Erreur : crochet non fermé à la position 9"));
     QCOMPARE(shown_marks(w), (Marks{{0, 1}}));
 }
@@ -414,15 +410,15 @@ void InputAidsTest::the_next_marking_replaces_the_marks() {
     evaluate(w, QStringLiteral("1+(2"));
     QCOMPARE(shown_marks(w), (Marks{{2, 3}}));
     put_cursor(w, 0);
-    QTest::keyClicks(w.text_input, QStringLiteral("1/0+"));
+    QTest::keyClicks(w.formula.editor, QStringLiteral("1/0+"));
     QCOMPARE(shown_marks(w), (Marks{{6, 7}}));
-    QTest::keyClick(w.text_input, Qt::Key_End);
-    QTest::keyClick(w.text_input, Qt::Key_ParenRight);
-    click(w.eval_button);
+    QTest::keyClick(w.formula.editor, Qt::Key_End);
+    QTest::keyClick(w.formula.editor, Qt::Key_ParenRight);
+    click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Division par zéro détectée"));
     QCOMPARE(shown_marks(w), (Marks{{2, 3}}));
     set_formula(w, QStringLiteral("1//0"));
-    click(w.eval_button);
+    click(w.formula_buttons.evaluate);
     QCOMPARE(shown_marks(w), Marks{});
 }
 

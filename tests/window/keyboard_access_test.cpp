@@ -44,14 +44,6 @@ class KeyboardAccessTest : public QObject {
 
 namespace {
 
-// The window active and the formula box holding the keyboard, as after a click into it.
-void activate(MainWindow& w) {
-    w.root->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
-    w.text_input->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
-}
-
 QAccessibleInterface* accessible(QObject* object) {
     QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(object);
     if (interface == nullptr) qFatal("no accessible interface");
@@ -74,7 +66,7 @@ EditorCommand ending_with(int status, bool status_tells) {
 }
 
 QPoint top_of(const MainWindow& w, const QWidget* widget) {
-    return widget->mapTo(w.root.get(), QPoint(0, 0));
+    return place_in_window(w, widget).topLeft();
 }
 
 }  // namespace
@@ -100,17 +92,17 @@ void KeyboardAccessTest::keys_that_leave_the_box_keep_the_result() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("2+3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
 
-    QTest::keyClick(w.text_input, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(w.formula.editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
-    QVERIFY(w.copy_button->isEnabled());
-    for (QPushButton* save : w.memo_buttons) QVERIFY(save->isEnabled());
-    QCOMPARE(QApplication::focusWidget() != w.text_input, leaves);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3"));
+    QVERIFY(w.result.copy->isEnabled());
+    for (QPushButton* save : w.memory.save_buttons) QVERIFY(save->isEnabled());
+    QCOMPARE(QApplication::focusWidget() != w.formula.editor, leaves);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3"));
 }
 
 // Without the mouse: type, evaluate, reach "Copier le résultat" and M1 with Tab and press
@@ -120,27 +112,27 @@ void KeyboardAccessTest::a_keyboard_user_copies_and_saves_the_result() {
     MainWindow& w = *test->window;
     activate(w);
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
-    QTest::keyClicks(w.text_input, QStringLiteral("1234,5*1"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("1234,5*1"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 1 234.5"));
 
-    QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_Tab, Qt::ControlModifier);
     int presses = 0;
-    while (QApplication::focusWidget() != w.copy_button && presses++ < 30)
+    while (QApplication::focusWidget() != w.result.copy && presses++ < 30)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.copy_button);
-    QTest::keyClick(w.copy_button, Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), w.result.copy);
+    QTest::keyClick(w.result.copy, Qt::Key_Space);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1234,5"));
 
-    QTest::keyClick(w.text_input, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_Tab, Qt::ControlModifier);
     presses = 0;
-    while (QApplication::focusWidget() != w.memo_buttons[0] && presses++ < 30)
+    while (QApplication::focusWidget() != w.memory.save_buttons[0] && presses++ < 30)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.memo_buttons[0]);
-    QTest::keyClick(w.memo_buttons[0], Qt::Key_Return);
-    QCOMPARE(w.memory_labels[0]->text(), QStringLiteral("1234.5"));
+    QCOMPARE(QApplication::focusWidget(), w.memory.save_buttons[0]);
+    QTest::keyClick(w.memory.save_buttons[0], Qt::Key_Return);
+    QCOMPARE(w.memory.slot_labels[0]->text(), QStringLiteral("1234.5"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 1 234.5"));
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
 }
 
 void KeyboardAccessTest::ctrl_c_copies_the_result_unless_text_is_selected() {
@@ -149,25 +141,25 @@ void KeyboardAccessTest::ctrl_c_copies_the_result_unless_text_is_selected() {
     activate(w);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("avant"));
-    QTest::keyClicks(w.text_input, QStringLiteral("1/3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClick(w.text_input, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("1/3"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("0,33"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.33"));
-    QVERIFY(w.copy_button->isEnabled());
+    QVERIFY(w.result.copy->isEnabled());
 
     // A selection is copied as the box always copies it.
-    QTest::keyClick(w.text_input, Qt::Key_Home, Qt::ShiftModifier);
-    QTest::keyClick(w.text_input, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("1/3"));
 
     // An error is no result: nothing is copied.
     clipboard->setText(QStringLiteral("avant"));
-    QTest::keyClick(w.text_input, Qt::Key_End);
-    QTest::keyClicks(w.text_input, QStringLiteral("/0"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_End);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("/0"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Division par zéro détectée"));
-    QTest::keyClick(w.text_input, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("avant"));
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Division par zéro détectée"));
 }
@@ -176,25 +168,25 @@ void KeyboardAccessTest::escape_empties_the_box_and_can_be_undone() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("(1+2"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(marked_positions(w.marks).size(), std::size_t{1});
-    QTest::keyClick(w.text_input, Qt::Key_End);
-    QTest::keyClick(w.text_input, Qt::Key_ParenRight);
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(w.formula.editor, QStringLiteral("(1+2"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(marked_positions(w.formula.marks).size(), std::size_t{1});
+    QTest::keyClick(w.formula.editor, Qt::Key_End);
+    QTest::keyClick(w.formula.editor, Qt::Key_ParenRight);
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
 
-    QTest::keyClick(w.text_input, Qt::Key_Escape);
+    QTest::keyClick(w.formula.editor, Qt::Key_Escape);
     // As "RAZ formule": box, marks and result line emptied, the copy button disabled.
-    QVERIFY(w.text_input->toPlainText().isEmpty());
-    QVERIFY(marked_positions(w.marks).empty());
+    QVERIFY(w.formula.editor->toPlainText().isEmpty());
+    QVERIFY(marked_positions(w.formula.marks).empty());
     QVERIFY(result_text(w).isEmpty());
-    QVERIFY(!w.copy_button->isEnabled());
-    QVERIFY(w.memo_buttons[0]->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
+    QVERIFY(!w.result.copy->isEnabled());
+    QVERIFY(w.memory.save_buttons[0]->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
 
-    QTest::keyClick(w.text_input, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("(1+2)"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("(1+2)"));
 }
 
 void KeyboardAccessTest::escape_on_an_open_picker_only_closes_its_list() {
@@ -202,15 +194,15 @@ void KeyboardAccessTest::escape_on_an_open_picker_only_closes_its_list() {
         open_window([](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "7\n"); });
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("2+3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
-    for (QComboBox* picker : {w.function_combobox, w.variable_combobox}) {
+    QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
+    for (QComboBox* picker : {w.pickers.functions, w.pickers.variables}) {
         // Opened with the mouse, so that the formula box keeps the keyboard behind the list.
         picker->showPopup();
         QTRY_VERIFY(picker->view()->isVisible());
         QTest::keyClick(picker->view(), Qt::Key_Escape);
         QTRY_VERIFY(!picker->view()->isVisible());
-        QCOMPARE(w.text_input->toPlainText(), QStringLiteral("2+3"));
+        QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3"));
         QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     }
 }
@@ -218,10 +210,10 @@ void KeyboardAccessTest::escape_on_an_open_picker_only_closes_its_list() {
 void KeyboardAccessTest::focus_is_reported_after_every_action_data() {
     QTest::addColumn<Action>("action");
     QTest::newRow("always on top off")
-        << Action([](TestWindow& t) { click(t.window->topmost_checkbutton); });
+        << Action([](TestWindow& t) { click(t.window->options.stay_on_top); });
     QTest::newRow("always on top off and on") << Action([](TestWindow& t) {
-        click(t.window->topmost_checkbutton);
-        click(t.window->topmost_checkbutton);
+        click(t.window->options.stay_on_top);
+        click(t.window->options.stay_on_top);
     });
     QTest::newRow("edit definitions")
         << Action([](TestWindow& t) { click(t.window->edit_button); });
@@ -231,13 +223,13 @@ void KeyboardAccessTest::focus_is_reported_after_every_action_data() {
     });
     QTest::newRow("view log") << Action([](TestWindow& t) {
         write_file(t.dir(), QStringLiteral("JOURNALISATION.TXT"), "1 = 1\n");
-        click(t.window->view_log_button);
+        click(t.window->log.view);
     });
     QTest::newRow("link") << Action(
-        [](TestWindow& t) { QTest::mouseClick(t.window->link_label, Qt::LeftButton); });
+        [](TestWindow& t) { QTest::mouseClick(t.window->link, Qt::LeftButton); });
     QTest::newRow("link from the keyboard") << Action([](TestWindow& t) {
-        t.window->link_label->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(t.window->link_label, Qt::Key_Return);
+        t.window->link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.window->link, Qt::Key_Return);
     });
 }
 
@@ -248,20 +240,20 @@ void KeyboardAccessTest::focus_is_reported_after_every_action() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("12"));
+    QTest::keyClicks(w.formula.editor, QStringLiteral("12"));
 
     action(*test);
 
     for (int look = 0; look < 2; ++look) {
         QCOMPARE(QApplication::activeWindow(), w.root.get());
-        QCOMPARE(QApplication::focusWidget(), w.text_input);
+        QCOMPARE(QApplication::focusWidget(), w.formula.editor);
         QVERIFY(accessible(w.root.get())->state().active);
-        QVERIFY(accessible(w.text_input)->state().focused);
-        QCOMPARE(accessible(w.root.get())->focusChild(), accessible(w.text_input));
+        QVERIFY(accessible(w.formula.editor)->state().focused);
+        QCOMPARE(accessible(w.root.get())->focusChild(), accessible(w.formula.editor));
         QTest::qWait(50);
     }
     QTest::keyClick(QApplication::focusWidget(), '3');
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("123"));
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("123"));
 }
 
 void KeyboardAccessTest::launchers_read_the_exit_status_data() {
@@ -297,14 +289,14 @@ void KeyboardAccessTest::a_browser_refusal_arriving_later_is_shown() {
         answer = std::move(report);
     };
     evaluate(w, QStringLiteral("2+3"));
-    QTest::mouseClick(w.link_label, Qt::LeftButton);
+    QTest::mouseClick(w.link, Qt::LeftButton);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     QVERIFY(answer);
     answer(false);
     QCOMPARE(result_text(w), QStringLiteral("Le navigateur n'a pas pu être ouvert."));
-    QCOMPARE(w.result_label.colour, Colour::red);
+    QCOMPARE(w.result.line.colour, Colour::red);
     // An answer after the window is gone is dropped.
-    QTest::mouseClick(w.link_label, Qt::LeftButton);
+    QTest::mouseClick(w.link, Qt::LeftButton);
     test->window.reset();
     answer(false);
 }
@@ -352,18 +344,18 @@ void KeyboardAccessTest::pickers_follow_the_definitions_file() {
         write_file(dir, QStringLiteral("MEMOIRE.TXT"), "4\n");
     });
     MainWindow& w = *test->window;
-    w.variable_combobox->setCurrentIndex(1);
-    QCOMPARE(w.variable_combobox->currentText(), QStringLiteral("B"));
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("F[x]"));
+    w.pickers.variables->setCurrentIndex(1);
+    QCOMPARE(w.pickers.variables->currentText(), QStringLiteral("B"));
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("F[x]"));
     write_file(test->dir(), QStringLiteral("VARIABLES.TXT"), definitions);
 
     notice(*test);
 
-    QCOMPARE(entries(w.variable_combobox), variables);
-    QCOMPARE(w.variable_combobox->currentText(), variable_shown);
-    QCOMPARE(w.function_combobox->currentText(), function_shown);
+    QCOMPARE(entries(w.pickers.variables), variables);
+    QCOMPARE(w.pickers.variables->currentText(), variable_shown);
+    QCOMPARE(w.pickers.functions->currentText(), function_shown);
     // Refilling is no choice: nothing was inserted.
-    QVERIFY(!w.text_input->toPlainText().contains(variable_shown));
+    QVERIFY(!w.formula.editor->toPlainText().contains(variable_shown));
 }
 
 void KeyboardAccessTest::controls_tell_screen_readers_what_they_show() {
@@ -378,22 +370,23 @@ void KeyboardAccessTest::controls_tell_screen_readers_what_they_show() {
                             QStringLiteral("123456789012345678901234567890"),
                             QStringLiteral("(Vide)"), QStringLiteral("(Vide)")};
     for (int slot = 0; slot < memory_buttons_count; ++slot) {
-        QCOMPARE(accessible_name(w.memory_labels[slot]), shown[slot]);
-        QVERIFY(accessible(w.memory_labels[slot])
+        QCOMPARE(accessible_name(w.memory.slot_labels[slot]), shown[slot]);
+        QVERIFY(accessible(w.memory.slot_labels[slot])
                     ->text(QAccessible::Description)
                     .contains(QString::number(slot + 1)));
     }
     evaluate(w, QStringLiteral("7"));
-    click(w.memo_buttons[1]);
-    QCOMPARE(accessible_name(w.memory_labels[1]), QStringLiteral("7"));
-    click(w.raz_memory_button);
-    QCOMPARE(accessible_name(w.memory_labels[0]), QStringLiteral("(Vide)"));
+    click(w.memory.save_buttons[1]);
+    QCOMPARE(accessible_name(w.memory.slot_labels[1]), QStringLiteral("7"));
+    click(w.memory.clear);
+    QCOMPARE(accessible_name(w.memory.slot_labels[0]), QStringLiteral("(Vide)"));
 
     // Every button's name begins with what it shows, so that "click M1" finds it; each keeps
     // its tooltip.
-    QCOMPARE(accessible_name(w.memo_buttons[0]),
+    QCOMPARE(accessible_name(w.memory.save_buttons[0]),
              QStringLiteral("M1 : enregistrer le résultat dans la mémoire 1"));
-    QCOMPARE(accessible_name(w.recall_buttons[4]), QStringLiteral("RM5 : insérer la mémoire 5"));
+    QCOMPARE(accessible_name(w.memory.recall_buttons[4]),
+             QStringLiteral("RM5 : insérer la mémoire 5"));
     for (QPushButton* button : w.root->findChildren<QPushButton*>()) {
         QVERIFY2(accessible_name(button).startsWith(button->text()), qPrintable(button->text()));
         QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->text()));
@@ -404,7 +397,7 @@ void KeyboardAccessTest::the_link_is_a_link_that_can_be_pressed() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QAccessibleInterface* link = accessible(w.link_label);
+    QAccessibleInterface* link = accessible(w.link);
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Plus d'infos sur velmora.example"));
     QVERIFY(link->state().linked);
@@ -415,18 +408,18 @@ void KeyboardAccessTest::the_link_is_a_link_that_can_be_pressed() {
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(test->desktop->opened,
              QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
-    QCOMPARE(QApplication::focusWidget(), w.text_input);
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
 }
 
 void KeyboardAccessTest::the_result_line_is_reached_and_read_from_the_keyboard() {
     auto test = open_window();
     MainWindow& w = *test->window;
     activate(w);
-    QTest::keyClicks(w.text_input, QStringLiteral("2+3"));
-    QTest::keyClick(w.text_input, Qt::Key_Return, Qt::ControlModifier);
-    w.raz_button->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.raz_button, Qt::Key_Tab);
-    QTextEdit* line = w.result_label.view;
+    QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
+    QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
+    w.formula_buttons.clear->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.formula_buttons.clear, Qt::Key_Tab);
+    QTextEdit* line = w.result.line.view;
     QCOMPARE(QApplication::focusWidget(), line);
     QAccessibleInterface* read = accessible(line);
     QVERIFY(read->state().readOnly);
@@ -440,15 +433,15 @@ void KeyboardAccessTest::the_result_line_is_reached_and_read_from_the_keyboard()
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     QCOMPARE(line->toPlainText(), QStringLiteral("Résultat : 5.0"));
     QTest::keyClick(line, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w.copy_button);
+    QCOMPARE(QApplication::focusWidget(), w.result.copy);
 }
 
 void KeyboardAccessTest::the_formula_box_grows_with_the_window() {
     auto test = open_window();
     MainWindow& w = *test->window;
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
-    const QSize box = w.text_input->size();
-    const int result_width = w.result_label.view->width();
+    const QSize box = w.formula.editor->size();
+    const int result_width = w.result.line.view->width();
     // Larger by a third, and still within the 1024 x 768 screen of Wine's virtual desktop.
     const QSize larger(1000, 700);
     const QSize growth = larger - w.root->size();
@@ -456,19 +449,25 @@ void KeyboardAccessTest::the_formula_box_grows_with_the_window() {
     QTest::qWait(30);
     QCOMPARE(w.root->size(), larger);
     // Nearly all the room goes to the formula box and the result line.
-    QVERIFY(w.text_input->width() > box.width() + growth.width() * 8 / 10);
-    QVERIFY(w.text_input->height() > box.height() + growth.height() * 8 / 10);
-    QVERIFY(w.result_label.view->width() > result_width + growth.width() * 8 / 10);
+    QVERIFY(w.formula.editor->width() > box.width() + growth.width() * 8 / 10);
+    QVERIFY(w.formula.editor->height() > box.height() + growth.height() * 8 / 10);
+    QVERIFY(w.result.line.view->width() > result_width + growth.width() * 8 / 10);
     // The rows keep their order, the memory area below the pickers and in the window.
-    const std::vector<QWidget*> rows{w.text_input_label, w.text_input,        w.two_decimals_radio,
-                                     w.eval_button,      w.result_label.view, w.copy_button,
-                                     w.edit_button,      w.function_combobox, w.memo_buttons[0],
-                                     w.memo_buttons[4]};
+    const std::vector<QWidget*> rows{w.formula.label,
+                                     w.formula.editor,
+                                     w.options.two_decimals,
+                                     w.formula_buttons.evaluate,
+                                     w.result.line.view,
+                                     w.result.copy,
+                                     w.edit_button,
+                                     w.pickers.functions,
+                                     w.memory.save_buttons[0],
+                                     w.memory.save_buttons[4]};
     for (std::size_t i = 1; i < rows.size(); ++i)
         QVERIFY(top_of(w, rows[i]).y() >= top_of(w, rows[i - 1]).y() + rows[i - 1]->height());
-    QVERIFY(w.root->rect().contains(QRect(top_of(w, w.link_label), w.link_label->size())));
+    QVERIFY(w.root->rect().contains(QRect(top_of(w, w.link), w.link->size())));
     // The room goes to the formula: below the memory area only the window's margin is left.
-    const QWidget* lowest = w.memo_buttons[4];
+    const QWidget* lowest = w.memory.save_buttons[4];
     QVERIFY(w.root->height() - (top_of(w, lowest).y() + lowest->height()) < 40);
 }
 
@@ -478,7 +477,7 @@ void KeyboardAccessTest::the_smallest_window_shows_whole_formula_lines() {
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
     w.root->resize(w.root->minimumSizeHint());
     QTest::qWait(30);
-    QPlainTextEdit* box = w.text_input;
+    QPlainTextEdit* box = w.formula.editor;
     box->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
     box->moveCursor(QTextCursor::Start);
     const int bottom = box->viewport()->height();

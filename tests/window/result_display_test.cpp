@@ -33,8 +33,8 @@ class ResultDisplayTest : public QObject {
 namespace {
 
 void set_options(MainWindow& w, bool two_decimals, bool separator) {
-    if (w.two_decimals_radio->isChecked() != two_decimals) click(w.two_decimals_radio);
-    if (w.thousand_separator_radio->isChecked() != separator) click(w.thousand_separator_radio);
+    if (w.options.two_decimals->isChecked() != two_decimals) click(w.options.two_decimals);
+    if (w.options.thousand_separator->isChecked() != separator) click(w.options.thousand_separator);
 }
 
 QString digits_401() {
@@ -70,7 +70,7 @@ void ResultDisplayTest::shown_forms_of_a_result() {
     set_options(w, two_decimals, separator);
     evaluate(w, formula);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : ") + shown);
-    QCOMPARE(w.result_label.colour, Colour::black);
+    QCOMPARE(w.result.line.colour, Colour::black);
 }
 
 void ResultDisplayTest::overflow_toggling_sequence() {
@@ -83,15 +83,15 @@ void ResultDisplayTest::overflow_toggling_sequence() {
         {"evaluate 10^400",
          {[](MainWindow& w) { evaluate(w, QStringLiteral("10^400")); }, overflow}},
         {"untick two decimals",
-         {[](MainWindow& w) { click(w.two_decimals_radio); }, QStringLiteral("Résultat : inf")}},
+         {[](MainWindow& w) { click(w.options.two_decimals); }, QStringLiteral("Résultat : inf")}},
         {"untick separator",
-         {[](MainWindow& w) { click(w.thousand_separator_radio); },
+         {[](MainWindow& w) { click(w.options.thousand_separator); },
           QStringLiteral("Résultat : ") + digits_401()}},
         {"tick two decimals",
-         {[](MainWindow& w) { click(w.two_decimals_radio); },
+         {[](MainWindow& w) { click(w.options.two_decimals); },
           QStringLiteral("Résultat : ") + digits_401()}},
         {"tick separator",
-         {[](MainWindow& w) { click(w.thousand_separator_radio); },
+         {[](MainWindow& w) { click(w.options.thousand_separator); },
           QStringLiteral("Résultat : ") + digits_401()}},
     };
     auto test = open_window();
@@ -105,18 +105,18 @@ void ResultDisplayTest::overflow_toggling_sequence() {
             QVERIFY2(result_text(w).startsWith(QStringLiteral("Erreur : ")), name);
             QVERIFY2(result_text(w).size() > 9, name);
             overflow_line = result_text(w);
-            for (QPushButton* save : w.memo_buttons) QVERIFY(!save->isEnabled());
+            for (QPushButton* save : w.memory.save_buttons) QVERIFY(!save->isEnabled());
             QVERIFY(w.state.result_stored && w.state.result_stored->is_whole());
             QVERIFY(w.state.last_valid_result && !w.state.last_valid_result->is_whole());
         } else {
             QVERIFY2(result_text(w) == expected, name);
         }
-        QVERIFY2(w.result_label.colour == Colour::red, name);
+        QVERIFY2(w.result.line.colour == Colour::red, name);
     }
     // The previous result is what the insert button gives.
     set_formula(w, QString());
-    click(w.insert_result_button);
-    QCOMPARE(w.text_input->toPlainText(), QStringLiteral("0.25"));
+    click(w.formula_buttons.insert_result);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("0.25"));
 }
 
 void ResultDisplayTest::re_rendering_keeps_the_colour_of_an_error() {
@@ -125,14 +125,14 @@ void ResultDisplayTest::re_rendering_keeps_the_colour_of_an_error() {
     evaluate(w, QStringLiteral("1234,5"));
     evaluate(w, QStringLiteral("1/0"));
     QCOMPARE(result_text(w), QStringLiteral("Erreur : Division par zéro détectée"));
-    click(w.two_decimals_radio);
+    click(w.options.two_decimals);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 1 234.5"));
-    QCOMPARE(w.result_label.colour, Colour::red);
+    QCOMPARE(w.result.line.colour, Colour::red);
     evaluate(w, QStringLiteral("Inconnue[1]"));
-    QCOMPARE(w.result_label.colour, Colour::red);
-    click(w.thousand_separator_radio);
+    QCOMPARE(w.result.line.colour, Colour::red);
+    click(w.options.thousand_separator);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 1234.5"));
-    QCOMPARE(w.result_label.colour, Colour::red);
+    QCOMPARE(w.result.line.colour, Colour::red);
 }
 
 void ResultDisplayTest::toggling_shows_the_stored_result_again() {
@@ -140,12 +140,12 @@ void ResultDisplayTest::toggling_shows_the_stored_result_again() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("1/3"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.33"));
-    QTest::keyClick(w.text_input, Qt::Key_Left);
+    QTest::keyClick(w.formula.editor, Qt::Key_Left);
     QVERIFY(result_text(w).isEmpty());
-    click(w.two_decimals_radio);
+    click(w.options.two_decimals);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.3333333333333333"));
-    QCOMPARE(w.result_label.colour, Colour::black);
-    QVERIFY(!w.copy_button->isEnabled());  // toggling re-renders, it enables nothing
+    QCOMPARE(w.result.line.colour, Colour::black);
+    QVERIFY(!w.result.copy->isEnabled());  // toggling re-renders, it enables nothing
 }
 
 void ResultDisplayTest::toggling_without_a_result_leaves_the_line() {
@@ -153,10 +153,10 @@ void ResultDisplayTest::toggling_without_a_result_leaves_the_line() {
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("  "));
     QCOMPARE(result_text(w), QStringLiteral("Formule non renseignée"));
-    click(w.two_decimals_radio);
-    click(w.thousand_separator_radio);
+    click(w.options.two_decimals);
+    click(w.options.thousand_separator);
     QCOMPARE(result_text(w), QStringLiteral("Formule non renseignée"));
-    QCOMPARE(w.result_label.colour, Colour::red);
+    QCOMPARE(w.result.line.colour, Colour::red);
 }
 
 void ResultDisplayTest::copy_puts_the_number_with_a_decimal_comma_data() {
@@ -181,7 +181,7 @@ void ResultDisplayTest::copy_puts_the_number_with_a_decimal_comma() {
     set_options(w, two_decimals, separator);
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
     evaluate(w, formula);
-    click(w.copy_button);
+    click(w.result.copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
@@ -193,9 +193,9 @@ void ResultDisplayTest::copy_without_a_number_leaves_the_clipboard() {
     // "Réutiliser le résultat()" on an empty box shows a line without ": " and leaves the
     // copy button enabled.
     set_formula(w, QString());
-    click(w.reuse_button);
-    QVERIFY(w.copy_button->isEnabled());
-    click(w.copy_button);
+    click(w.formula_buttons.reuse);
+    QVERIFY(w.result.copy->isEnabled());
+    click(w.result.copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("avant"));
 }
 
@@ -229,7 +229,7 @@ void ResultDisplayTest::long_results_stay_readable_in_the_window() {
     QTest::qWait(20);  // let the layout settle
 
     QCOMPARE(w.root->size(), size_before);
-    QTextEdit* view = w.result_label.view;
+    QTextEdit* view = w.result.line.view;
     QVERIFY(view->width() <= w.root->width());
     // All of the text is there and wrapped into the line's width, the start in view.
     QCOMPARE(view->toPlainText(), result_text(w));
@@ -240,10 +240,10 @@ void ResultDisplayTest::long_results_stay_readable_in_the_window() {
     QCOMPARE(view->verticalScrollBar()->value(), 0);
     QVERIFY(view->height() < w.root->height() / 2);
     // Everything that follows the line is still inside the window.
-    const QPoint memory_corner = w.memo_buttons[4]->mapTo(w.root.get(), QPoint(0, 0));
-    QVERIFY(memory_corner.y() + w.memo_buttons[4]->height() <= w.root->height());
+    const QPoint memory_corner = w.memory.save_buttons[4]->mapTo(w.root.get(), QPoint(0, 0));
+    QVERIFY(memory_corner.y() + w.memory.save_buttons[4]->height() <= w.root->height());
     // Copy reads the real text.
-    click(w.copy_button);
+    click(w.result.copy);
     if (formula == QStringLiteral("10^400"))
         QCOMPARE(QGuiApplication::clipboard()->text(), digits_401());
 }
@@ -252,22 +252,22 @@ void ResultDisplayTest::shown_colour_follows_the_outcome() {
     auto test = open_window();
     MainWindow& w = *test->window;
     evaluate(w, QStringLiteral("(1"));
-    w.result_label.view->ensurePolished();
-    QCOMPARE(w.result_label.view->palette().color(QPalette::Text),
+    w.result.line.view->ensurePolished();
+    QCOMPARE(w.result.line.view->palette().color(QPalette::Text),
              program_colours(w.root->palette()).failure);
     evaluate(w, QStringLiteral("2"));
-    w.result_label.view->ensurePolished();
-    QCOMPARE(w.result_label.view->palette().color(QPalette::Text),
+    w.result.line.view->ensurePolished();
+    QCOMPARE(w.result.line.view->palette().color(QPalette::Text),
              w.root->palette().color(QPalette::WindowText));
 }
 
 void ResultDisplayTest::logging_follows_its_check_box() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    click(w.log_checkbutton);
+    click(w.options.logging);
     evaluate(w, QStringLiteral("2+3"));
     QVERIFY(!QFileInfo::exists(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
-    click(w.log_checkbutton);
+    click(w.options.logging);
     evaluate(w, QStringLiteral("1,5*2"));
     evaluate(w, QStringLiteral("1/0"));
     QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")).replace("\r\n", "\n"),

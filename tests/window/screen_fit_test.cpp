@@ -19,9 +19,6 @@ class ScreenFitTest : public QObject {
 
 namespace {
 
-// Room the window manager's frame takes around the window, as the window counts it.
-constexpr QSize frame_room{16, 40};
-
 // Every control a user reads or clicks.
 QList<QWidget*> controls(const MainWindow& w) {
     QList<QWidget*> found;
@@ -33,10 +30,6 @@ QList<QWidget*> controls(const MainWindow& w) {
         if (control && widget->isVisible()) found.append(widget);
     }
     return found;
-}
-
-QRect place_in_window(const MainWindow& w, const QWidget* widget) {
-    return QRect(widget->mapTo(w.root.get(), QPoint(0, 0)), widget->size());
 }
 
 QString name_of(const QWidget* widget) {
@@ -88,7 +81,7 @@ void ScreenFitTest::window_fits_the_available_screen() {
     auto test = open_window();
     MainWindow& w = *test->window;
     settle(w);
-    const QSize room = w.root->screen()->availableGeometry().size() - frame_room;
+    const QSize room = w.root->screen()->availableGeometry().size() - window_frame_allowance;
     QVERIFY2(w.root->width() <= room.width() && w.root->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4")
                             .arg(w.root->width())
@@ -135,7 +128,7 @@ void ScreenFitTest::no_control_covers_another() {
         write_file(dir, QStringLiteral("MEMOIRE.TXT"), "123456789012345678901234567890\n");
     });
     MainWindow& w = *test->window;
-    QCOMPARE(w.eval_button->font().pointSize(), QApplication::font().pointSize());
+    QCOMPARE(w.formula_buttons.evaluate->font().pointSize(), QApplication::font().pointSize());
     settle(w);
     if (smallest) {
         w.root->resize(w.root->minimumSizeHint());

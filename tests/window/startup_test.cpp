@@ -44,26 +44,26 @@ void StartupTest::first_start() {
     MainWindow& w = *test->window;
 
     QCOMPARE(w.root->windowTitle(), QStringLiteral("Velmora v1.1beta du 26/10/2024"));
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("ABS[nombre]"));
-    QCOMPARE(entries(w.function_combobox),
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("ABS[nombre]"));
+    QCOMPARE(entries(w.pickers.functions),
              (QStringList{QStringLiteral("ABS[nombre]"), QStringLiteral("RC[nombre]"),
                           QStringLiteral("RSP_FS[B;Rému;C;S;VA;Taux_ForfSoc;Taux_IS]")}));
-    QCOMPARE(w.variable_combobox->count(), 0);
+    QCOMPARE(w.pickers.variables->count(), 0);
     QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("MEMOIRE.TXT"))).isFile());
     QCOMPARE(read_file(test->dir(), QStringLiteral("MEMOIRE.TXT")), QByteArray());
     for (int slot = 0; slot < memory_buttons_count; ++slot) {
-        QVERIFY(!w.recall_buttons[slot]->isEnabled());
-        QVERIFY(!w.memo_buttons[slot]->isEnabled());
-        QCOMPARE(w.memory_labels[slot]->text(), QStringLiteral("(Vide)"));
+        QVERIFY(!w.memory.recall_buttons[slot]->isEnabled());
+        QVERIFY(!w.memory.save_buttons[slot]->isEnabled());
+        QCOMPARE(w.memory.slot_labels[slot]->text(), QStringLiteral("(Vide)"));
     }
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    for (QCheckBox* option : {w.two_decimals_radio, w.thousand_separator_radio,
-                              w.topmost_checkbutton, w.log_checkbutton})
+    for (QCheckBox* option : {w.options.two_decimals, w.options.thousand_separator,
+                              w.options.stay_on_top, w.options.logging})
         QVERIFY(option->isChecked());
-    QVERIFY(!w.copy_button->isEnabled());
-    QVERIFY(!w.insert_result_button->isEnabled());
+    QVERIFY(!w.result.copy->isEnabled());
+    QVERIFY(!w.formula_buttons.insert_result->isEnabled());
     QVERIFY(result_text(w).isEmpty());
-    QVERIFY(w.text_input->toPlainText().isEmpty());
+    QVERIFY(w.formula.editor->toPlainText().isEmpty());
 }
 
 void StartupTest::start_survives_broken_files_data() {
@@ -84,8 +84,8 @@ void StartupTest::start_survives_broken_files() {
     MainWindow& w = *test->window;
     QVERIFY(w.root->isVisible());
     for (int slot = 0; slot < memory_buttons_count; ++slot) {
-        QVERIFY(!w.recall_buttons[slot]->isEnabled());
-        QCOMPARE(w.memory_labels[slot]->text(), QStringLiteral("(Vide)"));
+        QVERIFY(!w.memory.recall_buttons[slot]->isEnabled());
+        QCOMPARE(w.memory.slot_labels[slot]->text(), QStringLiteral("(Vide)"));
     }
     // The window still answers an evaluation, with a result or the file's problem.
     evaluate(w, QStringLiteral("1+1"));
@@ -100,48 +100,49 @@ void StartupTest::filled_memory_slots_are_shown_at_start() {
     const QStringList labels{QStringLiteral("120.0"), QStringLiteral("(Vide)"), QStringLiteral("7"),
                              QStringLiteral("(Vide)"), QStringLiteral("2+3")};
     for (int slot = 0; slot < memory_buttons_count; ++slot) {
-        QCOMPARE(w.memory_labels[slot]->text(), labels[slot]);
-        QCOMPARE(w.recall_buttons[slot]->isEnabled(), labels[slot] != QStringLiteral("(Vide)"));
-        QVERIFY(!w.memo_buttons[slot]->isEnabled());
+        QCOMPARE(w.memory.slot_labels[slot]->text(), labels[slot]);
+        QCOMPARE(w.memory.recall_buttons[slot]->isEnabled(),
+                 labels[slot] != QStringLiteral("(Vide)"));
+        QVERIFY(!w.memory.save_buttons[slot]->isEnabled());
     }
-    QVERIFY(entries(w.variable_combobox).contains(QStringLiteral("RM1")));
-    QVERIFY(entries(w.variable_combobox).contains(QStringLiteral("RM3")));
-    QCOMPARE(w.variable_combobox->currentIndex(), 0);
+    QVERIFY(entries(w.pickers.variables).contains(QStringLiteral("RM1")));
+    QVERIFY(entries(w.pickers.variables).contains(QStringLiteral("RM3")));
+    QCOMPARE(w.pickers.variables->currentIndex(), 0);
 }
 
 void StartupTest::controls_carry_their_french_texts() {
     auto test = open_window();
     MainWindow& w = *test->window;
     const std::vector<std::pair<QAbstractButton*, QString>> controls{
-        {w.two_decimals_radio, QStringLiteral("Deux décimales")},
-        {w.thousand_separator_radio, QStringLiteral("Séparateur de milliers")},
-        {w.topmost_checkbutton, QStringLiteral("Afficher l'appli en premier plan")},
-        {w.log_checkbutton, QStringLiteral("Journalisation des calculs")},
-        {w.eval_button, QStringLiteral("Evaluer")},
-        {w.reuse_button, QStringLiteral("Réutiliser le résultat()")},
-        {w.insert_result_button, QStringLiteral("Insérer le dernier résultat")},
-        {w.raz_button, QStringLiteral("RAZ formule")},
-        {w.copy_button, QStringLiteral("Copier le résultat")},
-        {w.clear_log_button, QStringLiteral("Effacer le journal")},
-        {w.view_log_button, QStringLiteral("Afficher le journal")},
+        {w.options.two_decimals, QStringLiteral("Deux décimales")},
+        {w.options.thousand_separator, QStringLiteral("Séparateur de milliers")},
+        {w.options.stay_on_top, QStringLiteral("Afficher l'appli en premier plan")},
+        {w.options.logging, QStringLiteral("Journalisation des calculs")},
+        {w.formula_buttons.evaluate, QStringLiteral("Evaluer")},
+        {w.formula_buttons.reuse, QStringLiteral("Réutiliser le résultat()")},
+        {w.formula_buttons.insert_result, QStringLiteral("Insérer le dernier résultat")},
+        {w.formula_buttons.clear, QStringLiteral("RAZ formule")},
+        {w.result.copy, QStringLiteral("Copier le résultat")},
+        {w.log.clear, QStringLiteral("Effacer le journal")},
+        {w.log.view, QStringLiteral("Afficher le journal")},
         {w.edit_button, QStringLiteral("Éditer les variables et fonctions personnalisées")},
-        {w.memo_buttons[0], QStringLiteral("M1")},
-        {w.memo_buttons[4], QStringLiteral("M5")},
-        {w.recall_buttons[1], QStringLiteral("RM2")},
-        {w.raz_memory_button, QStringLiteral("RAZ M")},
+        {w.memory.save_buttons[0], QStringLiteral("M1")},
+        {w.memory.save_buttons[4], QStringLiteral("M5")},
+        {w.memory.recall_buttons[1], QStringLiteral("RM2")},
+        {w.memory.clear, QStringLiteral("RAZ M")},
     };
     for (const auto& [control, text] : controls) {
         QCOMPARE(control->text(), text);
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(text));
         QVERIFY2(control->shortcut().isEmpty(), qPrintable(text));
     }
-    QCOMPARE(w.text_input_label->text(), QStringLiteral("Formule de calcul :"));
-    QCOMPARE(w.function_label->text(), QStringLiteral("Fonctions"));
-    QCOMPARE(w.variable_label->text(), QStringLiteral("Variables"));
-    QCOMPARE(w.memo_label->text(), QStringLiteral("Mémoire :"));
-    QCOMPARE(w.link_label->text(), QStringLiteral("Plus d'infos sur velmora.example"));
-    for (QWidget* named : std::initializer_list<QWidget*>{w.text_input, w.result_label.view,
-                                                          w.function_combobox, w.variable_combobox})
+    QCOMPARE(w.formula.label->text(), QStringLiteral("Formule de calcul :"));
+    QCOMPARE(w.pickers.function_label->text(), QStringLiteral("Fonctions"));
+    QCOMPARE(w.pickers.variable_label->text(), QStringLiteral("Variables"));
+    QCOMPARE(w.memory.label->text(), QStringLiteral("Mémoire :"));
+    QCOMPARE(w.link->text(), QStringLiteral("Plus d'infos sur velmora.example"));
+    for (QWidget* named : std::initializer_list<QWidget*>{w.formula.editor, w.result.line.view,
+                                                          w.pickers.functions, w.pickers.variables})
         QVERIFY(!named->accessibleName().isEmpty());
 }
 
@@ -152,29 +153,31 @@ void StartupTest::window_fits_its_initial_size() {
     QCOMPARE(w.root->size(), QSize(680, 530));
     // Every element lies inside the window, the lower area below the upper one.
     for (QWidget* element : std::initializer_list<QWidget*>{
-             w.text_input, w.result_label.view, w.variable_combobox, w.link_label,
-             w.memo_buttons[4], w.recall_buttons[4], w.memory_labels[4], w.raz_memory_button}) {
-        const QRect area(element->mapTo(w.root.get(), QPoint(0, 0)), element->size());
-        QVERIFY2(w.root->rect().contains(area), qPrintable(element->accessibleName()));
+             w.formula.editor, w.result.line.view, w.pickers.variables, w.link,
+             w.memory.save_buttons[4], w.memory.recall_buttons[4], w.memory.slot_labels[4],
+             w.memory.clear}) {
+        QVERIFY2(w.root->rect().contains(place_in_window(w, element)),
+                 qPrintable(element->accessibleName()));
     }
-    QVERIFY(w.memo_buttons[0]->mapTo(w.root.get(), QPoint(0, 0)).y() >
-            w.function_combobox->mapTo(w.root.get(), QPoint(0, 0)).y());
+    QVERIFY(place_in_window(w, w.memory.save_buttons[0]).y() >
+            place_in_window(w, w.pickers.functions).y());
     // The formula box is 80 characters wide and 5 lines high when the window allows.
-    const int zero = w.text_input->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    QVERIFY(w.text_input->viewport()->width() >= std::min(80 * zero, 600));
-    QVERIFY(w.text_input->viewport()->height() >= 5 * w.text_input->fontMetrics().lineSpacing());
-    QCOMPARE(w.memory_labels[0]->width(),
-             10 * w.memory_labels[0]->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const int zero = w.formula.editor->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QVERIFY(w.formula.editor->viewport()->width() >= std::min(80 * zero, 600));
+    QVERIFY(w.formula.editor->viewport()->height() >=
+            5 * w.formula.editor->fontMetrics().lineSpacing());
+    QCOMPARE(w.memory.slot_labels[0]->width(),
+             10 * w.memory.slot_labels[0]->fontMetrics().horizontalAdvance(QLatin1Char('0')));
 }
 
 void StartupTest::always_on_top_follows_its_check_box() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    click(w.topmost_checkbutton);
-    QVERIFY(!w.topmost_checkbutton->isChecked());
+    click(w.options.stay_on_top);
+    QVERIFY(!w.options.stay_on_top->isChecked());
     QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.root->isVisible());
-    click(w.topmost_checkbutton);
+    click(w.options.stay_on_top);
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.root->isVisible());
 }
@@ -182,11 +185,11 @@ void StartupTest::always_on_top_follows_its_check_box() {
 void StartupTest::link_opens_the_information_page() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    QCOMPARE(w.link_label->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(w.link_label->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QTest::mouseClick(w.link_label, Qt::RightButton);
+    QCOMPARE(w.link->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QTest::mouseClick(w.link, Qt::RightButton);
     QVERIFY(test->desktop->opened.isEmpty());
-    QTest::mouseClick(w.link_label, Qt::LeftButton);
+    QTest::mouseClick(w.link, Qt::LeftButton);
     QCOMPARE(test->desktop->opened,
              QList<QUrl>{QUrl(QStringLiteral("https://velmora.example/?page_id=12617"))});
 }
@@ -206,16 +209,16 @@ void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(read_file(test->dir(), QStringLiteral("VARIABLES.TXT"))
                 .startsWith("' Ce fichier contient les variables et fonctions"));
-    QCOMPARE(entries(w.function_combobox),
+    QCOMPARE(entries(w.pickers.functions),
              (QStringList{QStringLiteral("Calcul_TTC[Base;Taux]"), QStringLiteral("FonctionA[x]"),
                           QStringLiteral("FonctionB[y]"), QStringLiteral("ABS[nombre]"),
                           QStringLiteral("RC[nombre]"),
                           QStringLiteral("RSP_FS[B;Rému;C;S;VA;Taux_ForfSoc;Taux_IS]")}));
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
-    QCOMPARE(entries(w.variable_combobox),
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("Calcul_TTC[Base;Taux]"));
+    QCOMPARE(entries(w.pickers.variables),
              (QStringList{QStringLiteral("TxTVA_TN"), QStringLiteral("TxTVA_TR")}));
     // Refilling is not a choice: nothing was inserted and the result line was left alone.
-    QVERIFY(w.text_input->toPlainText().isEmpty());
+    QVERIFY(w.formula.editor->toPlainText().isEmpty());
 
     // A second edit finds the file: the template is not written again.
     test->while_editing = [](const QString& file) {
@@ -226,8 +229,8 @@ void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
     click(w.edit_button);
     QCOMPARE(read_file(test->dir(), QStringLiteral("VARIABLES.TXT")),
              QByteArray("Taux = 5,5%\nG[a]=a*2\n"));
-    QCOMPARE(entries(w.variable_combobox), QStringList{QStringLiteral("Taux")});
-    QCOMPARE(w.function_combobox->currentText(), QStringLiteral("G[a]"));
+    QCOMPARE(entries(w.pickers.variables), QStringList{QStringLiteral("Taux")});
+    QCOMPARE(w.pickers.functions->currentText(), QStringLiteral("G[a]"));
 }
 
 void StartupTest::edit_action_stops_when_the_definitions_break() {
@@ -240,21 +243,21 @@ void StartupTest::edit_action_stops_when_the_definitions_break() {
     };
     click(w.edit_button);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(entries(w.function_combobox).size(), 3);  // the built-ins, as at start
-    QCOMPARE(w.variable_combobox->count(), 0);
+    QCOMPARE(entries(w.pickers.functions).size(), 3);  // the built-ins, as at start
+    QCOMPARE(w.pickers.variables->count(), 0);
     QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(w.topmost_checkbutton->isChecked());
+    QVERIFY(w.options.stay_on_top->isChecked());
     QVERIFY(w.root->isVisible());
 }
 
 void StartupTest::edit_action_restores_on_top_only_when_ticked() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    click(w.topmost_checkbutton);
+    click(w.options.stay_on_top);
     click(w.edit_button);
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    click(w.view_log_button);
+    click(w.log.view);
     QVERIFY(!w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -264,16 +267,16 @@ void StartupTest::view_log_opens_an_existing_log_only() {
     evaluate(w, QStringLiteral("2+3"));
     QVERIFY(QFile::remove(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
     // Nothing logged yet: the line says so in red, no button changes, no editor starts.
-    click(w.view_log_button);
+    click(w.log.view);
     QCOMPARE(result_text(w), QStringLiteral("Aucun calcul n'a encore été journalisé."));
-    QCOMPARE(w.result_label.colour, Colour::red);
-    QVERIFY(w.copy_button->isEnabled());
-    QVERIFY(w.memo_buttons[0]->isEnabled());
+    QCOMPARE(w.result.line.colour, Colour::red);
+    QVERIFY(w.result.copy->isEnabled());
+    QVERIFY(w.memory.save_buttons[0]->isEnabled());
     QVERIFY(test->desktop->editor_runs.isEmpty());
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "2+3 = 5,0\n");
-    click(w.view_log_button);
+    click(w.log.view);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
     QCOMPARE(test->desktop->editor_runs[0],
              (QStringList{
@@ -286,7 +289,7 @@ void StartupTest::view_log_opens_an_existing_log_only() {
 
 void StartupTest::clear_log_creates_an_empty_log() {
     auto test = open_window();
-    click(test->window->clear_log_button);
+    click(test->window->log.clear);
     QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))).isFile());
     QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")), QByteArray());
 }

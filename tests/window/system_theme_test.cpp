@@ -65,7 +65,7 @@ void check_hue(const char* what, const QColor& colour, int hue) {
 
 // The text and background colours the result line paints with, once its style is applied.
 std::pair<QColor, QColor> result_line_colours(const MainWindow& w) {
-    QTextEdit* view = w.result_label.view;
+    QTextEdit* view = w.result.line.view;
     view->ensurePolished();
     return {view->palette().color(QPalette::Text),
             view->palette().color(view->viewport()->backgroundRole())};
@@ -111,7 +111,7 @@ void SystemThemeTest::program_colours_read_on_the_palette_in_use() {
     check_hue("failure", failure, 0);
 
     evaluate(w, QStringLiteral("1/0"));
-    const QList<QTextEdit::ExtraSelection> marks = w.text_input->extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = w.formula.editor->extraSelections();
     QVERIFY(!marks.isEmpty());
     for (const QTextEdit::ExtraSelection& mark : marks) {
         const QColor background = mark.format.background().color();
@@ -125,8 +125,8 @@ void SystemThemeTest::program_colours_read_on_the_palette_in_use() {
     const auto [result, result_background] = result_line_colours(w);
     check_contrast("result", result, result_background);
 
-    w.link_label->ensurePolished();
-    const QColor link = w.link_label->palette().color(QPalette::WindowText);
+    w.link->ensurePolished();
+    const QColor link = w.link->palette().color(QPalette::WindowText);
     check_contrast("link", link, w.root->palette().color(QPalette::Window));
     check_hue("link", link, 225);
 }

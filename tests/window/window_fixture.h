@@ -1,10 +1,11 @@
 #pragma once
 
 #include "tests/shown.h"
+#include "window/formula_buttons.h"
 #include "window/main_window.h"
-#include "window/window_actions.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -102,16 +103,35 @@ inline void click(QCheckBox* box) {
 // Replaces the formula box's content as the program does, without key presses: the result
 // line and the buttons keep their states.
 inline void set_formula(MainWindow& window, const QString& text) {
-    replace_formula(window, text);
+    replace_formula(window.formula, text);
 }
 
 inline void evaluate(MainWindow& window, const QString& formula) {
     set_formula(window, formula);
-    click(window.eval_button);
+    click(window.formula_buttons.evaluate);
 }
 
 inline QString result_text(const MainWindow& window) {
-    return window.result_label.text;
+    return window.result.line.text;
+}
+
+// The window active and the formula box holding the keyboard, as after a click into it.
+inline void activate(MainWindow& window) {
+    window.root->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.root.get()));
+    window.formula.editor->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), window.formula.editor);
+}
+
+inline void put_cursor(MainWindow& window, int position) {
+    QTextCursor cursor = window.formula.editor->textCursor();
+    cursor.setPosition(position);
+    window.formula.editor->setTextCursor(cursor);
+}
+
+// Where `widget` lies in the window, in the window's coordinates.
+inline QRect place_in_window(const MainWindow& window, const QWidget* widget) {
+    return QRect(widget->mapTo(window.root.get(), QPoint(0, 0)), widget->size());
 }
 
 inline QStringList entries(const QComboBox* picker) {

@@ -1,0 +1,192 @@
+#include "window/formula_box.h"
+
+#include "window/event_hook.h"
+#include "window/program_colours.h"
+#include "window/window_texts.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr int fewest_formula_lines = 3;
+
+// Text the program puts in the box is not a change by the user: it clears nothing.
+class InsertionByProgram {
+  public:
+    explicit InsertionByProgram(FormulaBox& box)
+        : box_(box), was_(std::exchange(box.inserting_text, true)) {}
+    ~InsertionByProgram() { box_.inserting_text = was_; }
+    InsertionByProgram(const InsertionByProgram&) = delete;
+    InsertionByProgram& operator=(const InsertionByProgram&) = delete;
+
+  private:
+    FormulaBox& box_;
+    bool was_;
+};
+
+bool is_evaluation_key(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the box, where Tab types a tab; Shift+Tab leaves it as
+// it leaves any other control.
+std::optional<bool> leaving_forward(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return std::nullopt;
+    const bool shift = key.modifiers().testFlag(Qt::ShiftModifier) || key.key() == Qt::Key_Backtab;
+    if (!key.modifiers().testFlag(Qt::ControlModifier) && !shift) return std::nullopt;
+    return !shift;
+}
+
+bool is_modifier_alone(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_escape(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+}
+
+// A key pressed in the box changes what the result line shows, except the keys that change
+// neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
+// Ctrl+Tab), the keys that leave the box for another control, Ctrl+C without a selection
+// (it copies the shown result) and Escape (it does what "RAZ formule" does).
+bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
+    if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
+    return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
+}
+
+void leave_formula_box(const FormulaBox& box, bool forward) {
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.editor->window(), &tab);
+}
+
+// True when the key was one of the box's own and has been used.
+bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEvent& key) {
+    if (is_evaluation_key(key)) {
+        hooks.evaluate();
+        return true;
+    }
+    if (std::optional<bool> forward = leaving_forward(key)) {
+        leave_formula_box(box, *forward);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        // With a selection, the box copies it as usual.
+        if (box.editor->textCursor().hasSelection()) return false;
+        hooks.copy_result();
+        return true;
+    }
+    if (is_escape(key)) {
+        hooks.clear();
+        return true;
+    }
+    if (key.modifiers() != Qt::ControlModifier) return false;
+    if (key.key() == Qt::Key_Up) {
+        show_earlier_formula(box);
+        return true;
+    }
+    if (key.key() == Qt::Key_Down) {
+        show_later_formula(box);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent) {
+    box.label = new QLabel(window_texts::formula_label, parent);
+    box.editor = new QPlainTextEdit(parent);
+    QPlainTextEdit* editor = box.editor;
+    // The label names the box for screen readers.
+    box.label->setBuddy(editor);
+    editor->setAccessibleName(window_texts::formula_box);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setWordWrapMode(QTextOption::WrapAnywhere);
+    // The box takes the room the other rows leave, as wide and as high as the window
+    // allows; at the window's smallest, three whole lines, the fourth starting at its edge.
+    const qreal line = QFontMetricsF(editor->font()).lineSpacing();
+    const qreal top_margin = editor->document()->documentMargin();
+    editor->setMinimumHeight(2 * editor->frameWidth() +
+                             qCeil(top_margin + fewest_formula_lines * line));
+    editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    intercept_events(editor, [&box, hooks](QEvent& event) {
+        if (event.type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            // The result goes first, before a key of the box's own acts.
+            if (!key_keeps_the_result(box, key)) hooks.user_changed();
+            return run_formula_key(box, hooks, key);
+        }
+        if (event.type() == QEvent::InputMethod &&
+            !static_cast<QInputMethodEvent&>(event).commitString().isEmpty())
+            hooks.user_changed();
+        return false;
+    });
+    // Pasting, cutting, deleting or undoing through the context menu, and dropping text,
+    // change the formula as typing does.
+    QObject::connect(editor->document(), &QTextDocument::contentsChange, parent,
+                     [&box, hooks](int, int removed, int added) {
+                         if ((removed > 0 || added > 0) && !box.inserting_text) {
+                             hooks.user_changed();
+                             end_walk(box.history);
+                         }
+                     });
+    follow_formula_marks(box.marks, editor, error_mark_style(program_colours(parent->palette())));
+}
+
+QString formula_box_text(const FormulaBox& box) {
+    QString text = box.editor->document()->toRawText();
+    // Enter ends a paragraph and Shift+Enter a line within it; both are line breaks.
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void replace_formula(FormulaBox& box, const QString& text) {
+    const InsertionByProgram by_program(box);
+    remove_error_marks(box.marks);
+    // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
+    QTextCursor cursor(box.editor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, QTextCharFormat());
+    box.editor->setTextCursor(cursor);
+}
+
+void insert_in_formula(FormulaBox& box, const QString& text) {
+    const InsertionByProgram by_program(box);
+    QTextCursor cursor = box.editor->textCursor();
+    cursor.clearSelection();
+    cursor.insertText(text, QTextCharFormat());
+    box.editor->setTextCursor(cursor);
+}
+
+void give_formula_the_keyboard(FormulaBox& box) {
+    box.editor->setFocus(Qt::OtherFocusReason);
+}
+
+void show_earlier_formula(FormulaBox& box) {
+    if (std::optional<QString> formula = step_back(box.history, formula_box_text(box)))
+        replace_formula(box, *formula);
+}
+
+void show_later_formula(FormulaBox& box) {
+    if (std::optional<QString> formula = step_forward(box.history)) replace_formula(box, *formula);
+}
+
+}  // namespace velmora

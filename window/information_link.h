@@ -1,0 +1,17 @@
+#pragma once
+
+class QLabel;
+
+namespace velmora {
+
+struct MainWindow;
+
+// "Plus d'infos sur …": drawn as a link, reached with Tab and opened with a click, Enter,
+// Return or Space in the default browser; a browser that cannot be asked is said so in the
+// result line.
+QLabel* create_information_link(MainWindow& window);
+
+// The link's text over two lines, for a screen too narrow for one.
+void put_link_on_two_lines(QLabel* link);
+
+}  // namespace velmora

@@ -1,0 +1,152 @@
+#include "window/memory_area.h"
+
+#include "window/main_window.h"
+#include "window/pickers.h"
+#include "window/window_controls.h"
+#include "window/window_texts.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace velmora {
+namespace {
+
+constexpr int slot_label_columns = 10;
+
+void show_slot(MemoryArea& memory, int slot, const std::optional<QString>& text) {
+    memory.recall_buttons[slot - 1]->setEnabled(text.has_value());
+    QLabel* label = memory.slot_labels[slot - 1];
+    const QString shown = text.value_or(window_texts::empty_slot);
+    label->setText(shown);
+    // A value cut at the label's edge is shown whole when the pointer rests on it.
+    const bool cut = label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
+    label->setToolTip(cut ? shown : QString());
+}
+
+void show_slots(MemoryArea& memory, const MemorySlots& contents) {
+    for (int slot = 1; slot <= memory_buttons_count; ++slot)
+        show_slot(memory, slot, contents[static_cast<std::size_t>(slot - 1)]);
+}
+
+void save_result_to_memory(MainWindow& window, int slot) {
+    if (window.state.result_stored) {
+        if (Expected<QString> saved =
+                save_to_memory(window.directory, slot, *window.state.result_stored)) {
+            show_slot(window.memory, slot, *saved);
+            refill_pickers(window);
+        }
+    }
+    give_formula_the_keyboard(window.formula);
+}
+
+void recall_memory_slot(MainWindow& window, int slot) {
+    empty_result(window.result.line);
+    if (std::optional<QString> text = recall_from_memory(window.directory, slot))
+        insert_in_formula(window.formula, *text);
+    give_formula_the_keyboard(window.formula);
+}
+
+void clear_memory_slots(MainWindow& window) {
+    if (clear_memory(window.directory)) show_slots(window.memory, MemorySlots{});
+    give_formula_the_keyboard(window.formula);
+}
+
+// A column of the area: stretches above and below keep both columns compact, level and
+// centred vertically; 10 px between two slots, less only on a screen too small for the
+// window.
+QVBoxLayout* make_slot_column() {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addStretch(1);
+    return column;
+}
+
+void add_slot_gap(QVBoxLayout* column) {
+    column->addSpacerItem(
+        new QSpacerItem(0, control_spacing, QSizePolicy::Minimum, QSizePolicy::Maximum));
+}
+
+enum class SlotButton { save, recall };
+
+// Mn or RMn, disabled until there is a result to save or a value to recall.
+QPushButton* make_slot_button(MainWindow& window, int slot, SlotButton kind) {
+    const bool save = kind == SlotButton::save;
+    QPushButton* button = make_button(
+        save ? window_texts::save_button(slot) : window_texts::recall_button(slot),
+        save ? window_texts::save_button_name(slot) : window_texts::recall_button_name(slot),
+        save ? window_texts::tips::save_button(slot) : window_texts::tips::recall_button(slot),
+        window.root.get());
+    button->setEnabled(false);
+    QObject::connect(button, &QPushButton::clicked, window.root.get(), [&window, slot, save] {
+        if (save)
+            save_result_to_memory(window, slot);
+        else
+            recall_memory_slot(window, slot);
+    });
+    return button;
+}
+
+QLabel* make_slot_label(int slot, QWidget* parent) {
+    auto* label = new QLabel(window_texts::empty_slot, parent);
+    label->setTextFormat(Qt::PlainText);
+    // Read by its text, the value or "(Vide)"; which slot it is, by its description.
+    label->setAccessibleDescription(window_texts::slot_label_name(slot));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setFixedWidth(columns_width(label, slot_label_columns));
+    return label;
+}
+
+}  // namespace
+
+void create_memory_area(MainWindow& window, QBoxLayout* row) {
+    QWidget* root = window.root.get();
+    MemoryArea& memory = window.memory;
+
+    memory.label = new QLabel(window_texts::memory, root);
+    row->addSpacing(control_spacing);
+    row->addWidget(memory.label, 0, Qt::AlignVCenter);
+    row->addSpacing(control_spacing);
+
+    QVBoxLayout* save_column = make_slot_column();
+    QVBoxLayout* recall_column = make_slot_column();
+    for (int slot = 1; slot <= memory_buttons_count; ++slot) {
+        if (slot > 1) {
+            add_slot_gap(save_column);
+            add_slot_gap(recall_column);
+        }
+        QPushButton* save = make_slot_button(window, slot, SlotButton::save);
+        memory.save_buttons[slot - 1] = save;
+        save_column->addWidget(save);
+
+        QPushButton* recall = make_slot_button(window, slot, SlotButton::recall);
+        memory.recall_buttons[slot - 1] = recall;
+        memory.slot_labels[slot - 1] = make_slot_label(slot, root);
+
+        auto* slot_row = new QHBoxLayout;
+        slot_row->setSpacing(control_spacing);
+        slot_row->addWidget(recall);
+        slot_row->addWidget(memory.slot_labels[slot - 1]);
+        slot_row->addStretch(1);
+        recall_column->addLayout(slot_row);
+    }
+    save_column->addStretch(1);
+    recall_column->addStretch(1);
+    row->addLayout(save_column);
+    row->addSpacing(memory_columns_gap);
+    row->addLayout(recall_column);
+    row->addSpacing(control_spacing);
+
+    show_slots(memory, initialize_memory_buttons(window.directory));
+
+    memory.clear = make_button(window_texts::clear_memory, window_texts::tips::clear_memory, root);
+    QObject::connect(memory.clear, &QPushButton::clicked, root,
+                     [&window] { clear_memory_slots(window); });
+    row->addWidget(memory.clear, 0, Qt::AlignVCenter);
+}
+
+void enable_save_buttons(MemoryArea& memory, bool enabled) {
+    for (QPushButton* button : memory.save_buttons) button->setEnabled(enabled);
+}
+
+}  // namespace velmora
