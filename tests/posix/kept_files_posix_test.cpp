@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/file_messages.h"
 #include "files/kept_file.h"
 #include "files/working_files_in.h"
 
