@@ -13,8 +13,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <array>
+
 namespace velmora {
 namespace {
+
+// The keys of slots 1 to 5: the digit, and the same key of the French AZERTY row unshifted.
+struct SlotKeys {
+    int digit;
+    int azerty;
+};
+constexpr std::array<SlotKeys, memory_buttons_count> slot_keys{{
+    {Qt::Key_1, Qt::Key_Ampersand},
+    {Qt::Key_2, Qt::Key_Eacute},
+    {Qt::Key_3, Qt::Key_QuoteDbl},
+    {Qt::Key_4, Qt::Key_Apostrophe},
+    {Qt::Key_5, Qt::Key_ParenLeft},
+}};
 
 struct MenuEntry {
     QString text;
@@ -101,25 +116,11 @@ void open_recall_menu(MainWindow& window) {
 std::optional<int> slot_for_key(const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
-    switch (key.key()) {
-        case Qt::Key_1:
-        case Qt::Key_Ampersand:
-            return 1;
-        case Qt::Key_2:
-        case Qt::Key_Eacute:
-            return 2;
-        case Qt::Key_3:
-        case Qt::Key_QuoteDbl:
-            return 3;
-        case Qt::Key_4:
-        case Qt::Key_Apostrophe:
-            return 4;
-        case Qt::Key_5:
-        case Qt::Key_ParenLeft:
-            return 5;
-        default:
-            return std::nullopt;
+    for (std::size_t i = 0; i < slot_keys.size(); ++i) {
+        if (key.key() == slot_keys[i].digit || key.key() == slot_keys[i].azerty)
+            return static_cast<int>(i) + 1;
     }
+    return std::nullopt;
 }
 
 }  // namespace velmora
