@@ -31,6 +31,8 @@ QWidget* announcement_area(QWidget& window) {
         auto* notification = new QWidget(area);
         notification->setFocusPolicy(Qt::NoFocus);
         notification->setGeometry(0, 0, 0, 0);
+        // Shown only to speak.
+        notification->hide();
         read_as_notification(notification);
     }
     area->setParent(top);

@@ -1,3 +1,5 @@
+#include "tests/platform_expectations.h"
+#include "window/announce.h"
 #include "window/focus_frame.h"
 #include "window/mark_description.h"
 #include "window/memory_menus.h"
@@ -38,6 +40,7 @@ class ScreenReaderTest : public QObject {
     void the_box_has_the_keyboard_before_its_text_changes_data();
     void the_box_has_the_keyboard_before_its_text_changes();
     void a_key_handed_back_by_a_screen_reader_inserts_once();
+    void the_platform_announcement_keeps_the_focus();
     void the_focus_frame_stands_out_data();
     void the_focus_frame_stands_out();
     void the_focused_text_controls_are_framed();
@@ -66,6 +69,19 @@ QList<bool> entry_states(const QMenu* menu) {
     QList<bool> states;
     for (const QAction* action : menu->actions()) states.append(action->isEnabled());
     return states;
+}
+
+// The names of the notifications shown under `object`, as screen readers find them.
+void collect_notifications(QAccessibleInterface* node, QStringList& names) {
+    if (node->role() == QAccessible::Notification && !node->state().invisible)
+        names.append(node->text(QAccessible::Name));
+    for (int i = 0; i < node->childCount(); ++i) collect_notifications(node->child(i), names);
+}
+
+QStringList shown_notifications(QObject* object) {
+    QStringList names;
+    collect_notifications(QAccessible::queryAccessibleInterface(object), names);
+    return names;
 }
 
 // A window over a memory file holding 7 in slot 2, "1234,5*2" evaluated.
@@ -367,6 +383,23 @@ void ScreenReaderTest::a_key_handed_back_by_a_screen_reader_inserts_once() {
     QApplication::sendEvent(picker->view(), &handed_back);
 
     QCOMPARE(w.formula.editor->toPlainText(), chosen);
+}
+
+// The platform's own announcement leaves the keyboard in the box and the window active. On
+// Linux each text is the name of a notification shown in the window, where Orca reads it;
+// on Windows it is a UI Automation event, raised only while a client listens (none does under
+// Wine), and the window holds no notification.
+void ScreenReaderTest::the_platform_announcement_keeps_the_focus() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    activate(w);
+    announce(*w.root, QStringLiteral("Résultat : 1"));
+    announce(*w.formula.editor, QStringLiteral("Résultat : 2"));
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+    QCOMPARE(QApplication::activeWindow(), w.root.get());
+    QCOMPARE(shown_notifications(w.root.get()),
+             on_this_platform(QStringList{}, QStringList{QStringLiteral("Résultat : 1"),
+                                                         QStringLiteral("Résultat : 2")}));
 }
 
 void ScreenReaderTest::the_focus_frame_stands_out_data() {
