@@ -13,6 +13,8 @@ namespace {
 constexpr char role_property[] = "velmora_accessible_role";
 constexpr char main_window_role[] = "main window";
 constexpr char link_role[] = "link";
+constexpr char notification_role[] = "notification";
+constexpr char status_bar_role[] = "status bar";
 
 // A link: read as one, and pressed as a focused label is, with Enter.
 class LinkInterface : public QAccessibleWidget {
@@ -50,6 +52,8 @@ QAccessibleInterface* interface_for(const QString&, QObject* object) {
     const QByteArray role = widget->property(role_property).toByteArray();
     if (role == main_window_role) return new QAccessibleWidget(widget, QAccessible::Window);
     if (role == link_role) return new LinkInterface(widget);
+    if (role == notification_role) return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (role == status_bar_role) return new QAccessibleWidget(widget, QAccessible::StatusBar);
     return nullptr;
 }
 
@@ -73,6 +77,14 @@ void read_as_main_window(QWidget* root) {
 
 void read_as_link(QLabel* label) {
     read_in_role(label, link_role);
+}
+
+void read_as_notification(QWidget* widget) {
+    read_in_role(widget, notification_role);
+}
+
+void read_as_status_bar(QWidget* widget) {
+    read_in_role(widget, status_bar_role);
 }
 
 }  // namespace velmora

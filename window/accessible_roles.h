@@ -17,4 +17,10 @@ void read_as_main_window(QWidget* root);
 // the focused label.
 void read_as_link(QLabel* label);
 
+// Marks `widget` as a notification: screen readers speak its name when it appears.
+void read_as_notification(QWidget* widget);
+
+// Marks `widget` as a status bar: the notifications inside it are read by their text alone.
+void read_as_status_bar(QWidget* widget);
+
 }  // namespace velmora

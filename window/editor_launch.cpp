@@ -4,6 +4,7 @@
 #include "window/always_on_top.h"
 #include "window/main_window.h"
 #include "window/pickers.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -17,7 +18,7 @@ namespace {
 void edit_definitions_file(MainWindow& window) {
     if (!write_definitions_template(window.directory)) return;
     if (!open_in_editor(window, definitions_file_name))
-        show_failure(window.result.line, window_texts::editor_not_started);
+        report_failure(window, window_texts::editor_not_started);
     if (!load_variables_and_functions(window.directory)) return;
     refill_pickers(window);
     if (window.options.stay_on_top->isChecked()) set_always_on_top(*window.root, true);

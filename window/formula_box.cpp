@@ -1,6 +1,7 @@
 #include "window/formula_box.h"
 
 #include "window/event_hook.h"
+#include "window/focus_frame.h"
 #include "window/program_colours.h"
 #include "window/window_texts.h"
 
@@ -62,12 +63,19 @@ bool is_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
 }
 
+// Ctrl+M and Ctrl+R, the memory chords, as letters: the same keys on AZERTY and QWERTY.
+bool is_chord(const QKeyEvent& key, Qt::Key letter) {
+    return key.key() == letter && key.modifiers() == Qt::ControlModifier;
+}
+
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
-// Ctrl+Tab), the keys that leave the box for another control, Ctrl+C without a selection
-// (it copies the shown result) and Escape (it does what "RAZ formule" does).
+// Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
+// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result)
+// and Escape (it does what "RAZ formule" does).
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R)) return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
 
@@ -96,6 +104,14 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.clear();
         return true;
     }
+    if (is_chord(key, Qt::Key_M)) {
+        hooks.save_menu();
+        return true;
+    }
+    if (is_chord(key, Qt::Key_R)) {
+        hooks.recall_menu();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
         show_earlier_formula(box);
@@ -117,6 +133,7 @@ void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent)
     // The label names the box for screen readers.
     box.label->setBuddy(editor);
     editor->setAccessibleName(window_texts::formula_box);
+    frame_focus_of(editor);
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setWordWrapMode(QTextOption::WrapAnywhere);
     // The box takes the room the other rows leave, as wide and as high as the window

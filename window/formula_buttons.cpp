@@ -3,7 +3,9 @@
 #include "engine/messages.h"
 #include "engine/number_text.h"
 #include "window/main_window.h"
+#include "window/mark_description.h"
 #include "window/pickers.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -18,6 +20,15 @@ void apply_button_change(QPushButton* button, ButtonChange change) {
 
 void update_insert_button_state(MainWindow& window) {
     window.formula_buttons.insert_result->setEnabled(window.state.last_valid_result.has_value());
+}
+
+// An evaluation's result line as it is heard, with where an error's marks fall.
+QString spoken_outcome(const MainWindow& window, const EvaluationOutcome& outcome) {
+    if (!outcome.marks) return outcome.result_line;
+    const QString first_line = formula_box_text(window.formula).section(u'\n', 0, 0);
+    const QString where = describe_error_marks(first_line, *outcome.marks);
+    return where.isEmpty() ? outcome.result_line
+                           : window_texts::spoken::with_marks(outcome.result_line, where);
 }
 
 }  // namespace
@@ -45,13 +56,17 @@ QWidget* create_formula_buttons(MainWindow& window) {
 }
 
 void evaluate_formula(MainWindow& window) {
+    // The keyboard goes back first: a screen reader reading the box's name would otherwise
+    // cut into the result.
+    give_formula_the_keyboard(window.formula);
     const QString formula = formula_box_text(window.formula);
     remember_formula(window.formula.history, formula);
-    apply_outcome(window, evaluate_expression(formula, evaluation_options(window.options),
-                                              window.state, window.files));
+    const EvaluationOutcome outcome = evaluate_expression(
+        formula, evaluation_options(window.options), window.state, window.files);
+    apply_outcome(window, outcome);
+    tell_screen_reader(window, spoken_outcome(window, outcome));
     // The evaluation has just read the files: a change made meanwhile reaches the pickers.
     follow_working_files(window);
-    give_formula_the_keyboard(window.formula);
 }
 
 void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome) {
@@ -63,28 +78,30 @@ void apply_outcome(MainWindow& window, const EvaluationOutcome& outcome) {
     if (outcome.refresh_insert_button) update_insert_button_state(window);
 }
 
+// The editing buttons give the box the keyboard before they change its text, so that a
+// screen reader hears the return to the box and then the new formula.
 void reuse_result(MainWindow& window) {
+    give_formula_the_keyboard(window.formula);
     const QString formula = formula_box_text(window.formula).trimmed();
     if (formula.isEmpty())
-        show_result(window.result.line, messages::empty_formula, Colour::red);
+        report_failure(window, messages::empty_formula);
     else
         replace_formula(window.formula, u'(' + formula + u')');
-    give_formula_the_keyboard(window.formula);
 }
 
 void insert_last_result(MainWindow& window) {
+    give_formula_the_keyboard(window.formula);
     if (window.state.last_valid_result) {
         if (Expected<QString> text = canonical_text(*window.state.last_valid_result))
             insert_in_formula(window.formula, *text);
     }
-    give_formula_the_keyboard(window.formula);
 }
 
 void clear_formula(MainWindow& window) {
+    give_formula_the_keyboard(window.formula);
     replace_formula(window.formula, QString());
     empty_result(window.result.line);
     window.result.copy->setEnabled(false);
-    give_formula_the_keyboard(window.formula);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "window/event_hook.h"
 #include "window/main_window.h"
 #include "window/program_colours.h"
+#include "window/spoken.h"
 #include "window/window_texts.h"
 
 #include <QKeyEvent>
@@ -18,7 +19,7 @@ void open_link(MainWindow& window) {
     // The answer may come after the window is gone: it then has nowhere to be shown.
     const QPointer<QWidget> root = window.root.get();
     window.launchers.open_url(window_texts::information_page(), [&window, root](bool opened) {
-        if (!opened && root) show_failure(window.result.line, window_texts::browser_not_started);
+        if (!opened && root) report_failure(window, window_texts::browser_not_started);
     });
     give_formula_the_keyboard(window.formula);
 }

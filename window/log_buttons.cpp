@@ -4,6 +4,7 @@
 #include "window/always_on_top.h"
 #include "window/editor_launch.h"
 #include "window/main_window.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -15,20 +16,21 @@ namespace {
 void view_log(MainWindow& window) {
     // The log is not created for the editor; the desktop would refuse a missing file anyway.
     if (!log_exists(window.directory)) {
-        show_failure(window.result.line, window_texts::no_log_yet);
+        report_failure(window, window_texts::no_log_yet);
         give_formula_the_keyboard(window.formula);
         return;
     }
     set_always_on_top(*window.root, false);
     if (!open_in_editor(window, log_file_name))
-        show_failure(window.result.line, window_texts::editor_not_started);
+        report_failure(window, window_texts::editor_not_started);
     follow_stay_on_top_option(window);
     give_formula_the_keyboard(window.formula);
 }
 
 void clear_log_file(MainWindow& window) {
-    (void)clear_log(window.directory);
     give_formula_the_keyboard(window.formula);
+    tell_screen_reader(window, clear_log(window.directory) ? window_texts::spoken::log_cleared
+                                                           : window_texts::spoken::log_not_cleared);
 }
 
 }  // namespace

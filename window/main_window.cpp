@@ -5,6 +5,7 @@
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
 #include "window/information_link.h"
+#include "window/memory_menus.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -37,6 +38,8 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
         .evaluate = [&window] { evaluate_formula(window); },
         .copy_result = [&window] { copy_result_when_enabled(window); },
         .clear = [&window] { clear_formula(window); },
+        .save_menu = [&window] { open_save_menu(window); },
+        .recall_menu = [&window] { open_recall_menu(window); },
         .user_changed = [&window] { clear_result_on_change(window); },
     };
 }

@@ -2,6 +2,7 @@
 
 #include "engine/pipeline.h"
 #include "engine/working_files.h"
+#include "window/announce.h"
 #include "window/desktop_launchers.h"
 #include "window/formula_box.h"
 #include "window/formula_buttons.h"
@@ -32,6 +33,8 @@ struct MainWindow {
     QDir directory;
     WorkingFiles files;
     DesktopLaunchers launchers;
+    // What screen readers are told; tests put a recorder here.
+    Announcer announcer = announce;
     EngineState state;
 
     FormulaBox formula;

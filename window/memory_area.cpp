@@ -2,6 +2,7 @@
 
 #include "window/main_window.h"
 #include "window/pickers.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -15,10 +16,13 @@ namespace {
 constexpr int slot_label_columns = 10;
 
 void show_slot(MemoryArea& memory, int slot, const std::optional<QString>& text) {
-    memory.recall_buttons[slot - 1]->setEnabled(text.has_value());
+    QPushButton* recall = memory.recall_buttons[slot - 1];
+    recall->setEnabled(text.has_value());
     QLabel* label = memory.slot_labels[slot - 1];
     const QString shown = text.value_or(window_texts::empty_slot);
     label->setText(shown);
+    // A screen reader reads the value with the button, which the label is not tied to.
+    recall->setAccessibleDescription(window_texts::slot_content(slot, shown));
     // A value cut at the label's edge is shown whole when the pointer rests on it.
     const bool cut = label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
     label->setToolTip(cut ? shown : QString());
@@ -29,27 +33,14 @@ void show_slots(MemoryArea& memory, const MemorySlots& contents) {
         show_slot(memory, slot, contents[static_cast<std::size_t>(slot - 1)]);
 }
 
-void save_result_to_memory(MainWindow& window, int slot) {
-    if (window.state.result_stored) {
-        if (Expected<QString> saved =
-                save_to_memory(window.directory, slot, *window.state.result_stored)) {
-            show_slot(window.memory, slot, *saved);
-            refill_pickers(window);
-        }
-    }
-    give_formula_the_keyboard(window.formula);
-}
-
-void recall_memory_slot(MainWindow& window, int slot) {
-    empty_result(window.result.line);
-    if (std::optional<QString> text = recall_from_memory(window.directory, slot))
-        insert_in_formula(window.formula, *text);
-    give_formula_the_keyboard(window.formula);
-}
-
 void clear_memory_slots(MainWindow& window) {
-    if (clear_memory(window.directory)) show_slots(window.memory, MemorySlots{});
     give_formula_the_keyboard(window.formula);
+    if (!clear_memory(window.directory)) {
+        tell_screen_reader(window, window_texts::spoken::memory_not_cleared);
+        return;
+    }
+    show_slots(window.memory, MemorySlots{});
+    tell_screen_reader(window, window_texts::spoken::memory_cleared);
 }
 
 // A column of the area: stretches above and below keep both columns compact, level and
@@ -147,6 +138,24 @@ void create_memory_area(MainWindow& window, QBoxLayout* row) {
 
 void enable_save_buttons(MemoryArea& memory, bool enabled) {
     for (QPushButton* button : memory.save_buttons) button->setEnabled(enabled);
+}
+
+void save_result_to_memory(MainWindow& window, int slot) {
+    give_formula_the_keyboard(window.formula);
+    if (!window.state.result_stored) return;
+    if (Expected<QString> saved =
+            save_to_memory(window.directory, slot, *window.state.result_stored)) {
+        show_slot(window.memory, slot, *saved);
+        refill_pickers(window);
+        tell_screen_reader(window, window_texts::spoken::memory_saved(slot, *saved));
+    }
+}
+
+void recall_memory_slot(MainWindow& window, int slot) {
+    give_formula_the_keyboard(window.formula);
+    empty_result(window.result.line);
+    if (std::optional<QString> text = recall_from_memory(window.directory, slot))
+        insert_in_formula(window.formula, *text);
 }
 
 }  // namespace velmora

@@ -30,4 +30,11 @@ void create_memory_area(MainWindow& window, QBoxLayout* row);
 
 void enable_save_buttons(MemoryArea& memory, bool enabled);
 
+// Mn: saves the stored result in slot n, when there is one, and tells the screen reader.
+void save_result_to_memory(MainWindow& window, int slot);
+
+// RMn: empties the result line and inserts slot n's value into the formula, the formula box
+// taking the keyboard first so that a screen reader reads what comes in.
+void recall_memory_slot(MainWindow& window, int slot);
+
 }  // namespace velmora

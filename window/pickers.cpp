@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,10 +20,29 @@ constexpr int variable_picker_columns = 30;
 // The width a picker gives way to, when the window is narrower than its entries.
 constexpr int narrowest_picker_columns = 8;
 
+bool is_key_event(const QEvent& event) {
+    return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
+           event.type() == QEvent::ShortcutOverride;
+}
+
 // Up and Down open the list of a closed picker instead of changing its entry.
+//
+// Under a screen reader, Qt's AT-SPI bridge holds every key back until the reader has seen
+// it, then hands it again to the control it was pressed on, where Qt checks it for shortcuts
+// a second time. The open list chooses on Enter's shortcut check, so it would choose twice;
+// and a key pressed on the closed picker just before the list opened would change the
+// picker's entry. So a closed list takes no key, and keys reaching the picker while its list
+// is open go on to the list.
 void accept_only_deliberate_choices(QComboBox* picker) {
+    intercept_events(picker->view(), [picker](QEvent& event) {
+        return is_key_event(event) && !picker->view()->isVisible();
+    });
     intercept_events(picker, [picker](QEvent& event) {
-        if (picker->view()->isVisible()) return false;
+        if (picker->view()->isVisible()) {
+            if (!is_key_event(event)) return false;
+            QCoreApplication::sendEvent(picker->view(), &event);
+            return true;
+        }
         if (event.type() == QEvent::Wheel) return true;
         if (event.type() != QEvent::KeyPress) return false;
         const auto& key = static_cast<const QKeyEvent&>(event);
@@ -88,10 +108,11 @@ void fill_pickers(Pickers& pickers, DefinitionsSources sources, Shown shown_afte
     fill_picker(pickers.variables, entries.variables, shown_after);
 }
 
+// The box takes the keyboard first, so that a screen reader reads what comes in.
 void insert_chosen_entry(MainWindow& window, const QComboBox* picker, int index) {
+    give_formula_the_keyboard(window.formula);
     empty_result(window.result.line);
     if (index >= 0) insert_in_formula(window.formula, picker->itemText(index));
-    give_formula_the_keyboard(window.formula);
 }
 
 }  // namespace

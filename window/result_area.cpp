@@ -3,6 +3,7 @@
 #include "engine/display.h"
 #include "window/main_window.h"
 #include "window/memory_area.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -32,14 +33,18 @@ void clear_result_on_change(MainWindow& window) {
 void show_result_again(MainWindow& window) {
     if (!window.state.result_stored) return;
     if (Expected<QString> shown =
-            result_line_text(*window.state.result_stored, display_settings(window.options)))
+            result_line_text(*window.state.result_stored, display_settings(window.options))) {
         show_result(window.result.line, *shown, window.result.line.colour);
+        tell_screen_reader(window, *shown);
+    }
 }
 
 void copy_result(MainWindow& window) {
-    if (std::optional<QString> text = clipboard_text(window.result.line.text))
-        QGuiApplication::clipboard()->setText(*text);
     give_formula_the_keyboard(window.formula);
+    if (std::optional<QString> text = clipboard_text(window.result.line.text)) {
+        QGuiApplication::clipboard()->setText(*text);
+        tell_screen_reader(window, window_texts::spoken::copied(*text));
+    }
 }
 
 void copy_result_when_enabled(MainWindow& window) {

@@ -1,5 +1,6 @@
 #include "window/result_line.h"
 
+#include "window/focus_frame.h"
 #include "window/program_colours.h"
 
 #include <QTextDocument>
@@ -8,7 +9,7 @@
 namespace velmora {
 namespace {
 
-constexpr int border_width = 2;
+constexpr int border_width = focus_frame_width;
 constexpr int vertical_padding = 5;
 // The line's height, in lines of text, whatever it shows: a longer text scrolls inside it,
 // so that nothing below the line ever moves.
@@ -17,11 +18,13 @@ constexpr int lines_shown = 2;
 QString style_sheet(const ResultLine& line) {
     return QStringLiteral(
                "QTextEdit { border: %1px solid palette(window-text); padding: %2px 0px; "
-               "background: palette(window); color: %3; }")
+               "background: palette(window); color: %3; }"
+               "QTextEdit:focus { border-color: %4; }")
         .arg(border_width)
         .arg(vertical_padding)
         .arg(line.colour == Colour::red ? line.failure_colour.name()
-                                        : QStringLiteral("palette(window-text)"));
+                                        : QStringLiteral("palette(window-text)"),
+             line.focus_colour.name());
 }
 
 void fix_height(QTextEdit* view) {
@@ -35,6 +38,7 @@ void fix_height(QTextEdit* view) {
 ResultLine create_result_line(QWidget* parent) {
     ResultLine line;
     line.failure_colour = program_colours(parent->palette()).failure;
+    line.focus_colour = focus_frame_colour(parent->palette());
     line.view = new QTextEdit(parent);
     QTextEdit* view = line.view;
     view->setReadOnly(true);

@@ -84,12 +84,64 @@ inline const QString clear_memory = QStringLiteral("Vide les cinq mémoires.");
 inline const QString information_link =
     QStringLiteral("Ouvre la page d'informations dans le navigateur.");
 inline QString save_button(int slot) {
-    return QStringLiteral("Enregistre le résultat dans la mémoire %1.").arg(slot);
+    return QStringLiteral("Enregistre le résultat dans la mémoire %1 (Ctrl+M puis %1).").arg(slot);
 }
 inline QString recall_button(int slot) {
-    return QStringLiteral("Insère le contenu de la mémoire %1 dans la formule.").arg(slot);
+    return QStringLiteral("Insère le contenu de la mémoire %1 dans la formule (Ctrl+R puis %1).")
+        .arg(slot);
 }
 }  // namespace tips
+
+// The memory menus of Ctrl+M and Ctrl+R: each entry names its slot and shows its content.
+inline const QString save_menu = QStringLiteral("Enregistrer le résultat dans la mémoire");
+inline const QString recall_menu = QStringLiteral("Insérer une mémoire");
+inline QString save_menu_entry(int slot, const QString& shown) {
+    return save_button(slot) + QStringLiteral(" : ") + shown;
+}
+inline QString recall_menu_entry(int slot, const QString& shown) {
+    return recall_button(slot) + QStringLiteral(" : ") + shown;
+}
+// An RM button's description: the slot's content, the value or "(Vide)".
+inline QString slot_content(int slot, const QString& shown) {
+    return QStringLiteral("Mémoire %1 : ").arg(slot) + shown;
+}
+
+// What screen readers are told after an action whose effect is not where the focus is.
+namespace spoken {
+inline QString copied(const QString& text) {
+    return QStringLiteral("Copié : ") + text;
+}
+inline QString memory_saved(int slot, const QString& value) {
+    return slot_content(slot, value);
+}
+inline const QString memory_cleared = QStringLiteral("Mémoires effacées");
+inline const QString memory_not_cleared =
+    QStringLiteral("Les mémoires n'ont pas pu être effacées.");
+inline const QString log_cleared = QStringLiteral("Journal effacé");
+inline const QString log_not_cleared = QStringLiteral("Le journal n'a pas pu être effacé.");
+inline const QString nothing_to_save = QStringLiteral("Aucun résultat à enregistrer");
+inline const QString no_filled_memory = QStringLiteral("Aucune mémoire remplie");
+
+// Where an error's marks fall in the formula: the marked characters, quoted (or "une
+// espace"), and their place counted from 1 on the formula's first line.
+inline QString quoted(const QString& characters) {
+    return QStringLiteral("« ") + characters + QStringLiteral(" »");
+}
+inline const QString marked_blank = QStringLiteral("une espace");
+inline QString marked_place(const QString& said, qsizetype first, qsizetype last) {
+    if (first == last) return said + QStringLiteral(", caractère ") + QString::number(first);
+    return said + QStringLiteral(", caractères %1 à %2").arg(first).arg(last);
+}
+// An error as it is heard: the result line's text, then where its marks fall.
+inline QString with_marks(const QString& failure, const QString& marks) {
+    return failure + (failure.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + marks;
+}
+inline QString marks(const QStringList& places) {
+    return (places.size() == 1 ? QStringLiteral("Marque sur ") : QStringLiteral("Marques sur "))
+        .append(places.join(QStringLiteral(" ; ")))
+        .append(u'.');
+}
+}  // namespace spoken
 
 // Failures of the desktop, shown on the result line.
 inline const QString no_log_yet = QStringLiteral("Aucun calcul n'a encore été journalisé.");

@@ -1,0 +1,126 @@
+#include "window/memory_menus.h"
+
+#include "window/event_hook.h"
+#include "window/main_window.h"
+#include "window/memory_area.h"
+#include "window/spoken.h"
+#include "window/window_texts.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <array>
+
+namespace velmora {
+namespace {
+
+// The keys of slots 1 to 5: the digit, and the same key of the French AZERTY row unshifted.
+struct SlotKeys {
+    int digit;
+    int azerty;
+};
+constexpr std::array<SlotKeys, memory_buttons_count> slot_keys{{
+    {Qt::Key_1, Qt::Key_Ampersand},
+    {Qt::Key_2, Qt::Key_Eacute},
+    {Qt::Key_3, Qt::Key_QuoteDbl},
+    {Qt::Key_4, Qt::Key_Apostrophe},
+    {Qt::Key_5, Qt::Key_ParenLeft},
+}};
+
+struct MenuEntry {
+    QString text;
+    bool enabled = false;
+};
+
+// Chooses `slot` from the open menu when its entry can be chosen; nothing otherwise.
+void choose_slot(QMenu* menu, int slot) {
+    const QList<QAction*> actions = menu->actions();
+    if (slot < 1 || slot > actions.size()) return;
+    QAction* action = actions.at(slot - 1);
+    if (!action->isEnabled()) return;
+    menu->close();
+    action->trigger();
+}
+
+void show_menu(MainWindow& window, const QString& title, const std::vector<MenuEntry>& entries,
+               const std::function<void(int slot)>& act) {
+    QPlainTextEdit* box = window.formula.editor;
+    auto* menu = new QMenu(title, box);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(title);
+    menu->setToolTipsVisible(false);
+    QAction* first_enabled = nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = menu->addAction(entries[i].text);
+        action->setEnabled(entries[i].enabled);
+        const int slot = static_cast<int>(i) + 1;
+        QObject::connect(action, &QAction::triggered, box, [act, slot] { act(slot); });
+        if (first_enabled == nullptr && entries[i].enabled) first_enabled = action;
+    }
+    intercept_events(menu, [menu](QEvent& event) {
+        if (event.type() != QEvent::KeyPress) return false;
+        const std::optional<int> slot = slot_for_key(static_cast<const QKeyEvent&>(event));
+        if (!slot) return false;
+        choose_slot(menu, *slot);
+        return true;
+    });
+    // The box gets the keyboard back from the closing menu without screen readers being
+    // told, and they would then not read what the choice inserts there: they are told.
+    QObject::connect(menu, &QMenu::aboutToHide, box, [box] {
+        QAccessibleEvent focus(box, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    });
+    menu->setActiveAction(first_enabled);
+    menu->popup(box->viewport()->mapToGlobal(box->cursorRect().bottomLeft()));
+}
+
+}  // namespace
+
+void open_save_menu(MainWindow& window) {
+    const MemoryArea& memory = window.memory;
+    // The menu is there exactly when M1 to M5 are.
+    if (!memory.save_buttons.front()->isEnabled()) {
+        tell_screen_reader(window, window_texts::spoken::nothing_to_save);
+        return;
+    }
+    std::vector<MenuEntry> entries;
+    for (int slot = 1; slot <= memory_buttons_count; ++slot)
+        entries.push_back(
+            {window_texts::save_menu_entry(slot, memory.slot_labels[slot - 1]->text()), true});
+    show_menu(window, window_texts::save_menu, entries,
+              [&window](int slot) { save_result_to_memory(window, slot); });
+}
+
+void open_recall_menu(MainWindow& window) {
+    const MemoryArea& memory = window.memory;
+    std::vector<MenuEntry> entries;
+    bool any = false;
+    for (int slot = 1; slot <= memory_buttons_count; ++slot) {
+        const bool filled = memory.recall_buttons[slot - 1]->isEnabled();
+        any = any || filled;
+        entries.push_back(
+            {window_texts::recall_menu_entry(slot, memory.slot_labels[slot - 1]->text()), filled});
+    }
+    if (!any) {
+        tell_screen_reader(window, window_texts::spoken::no_filled_memory);
+        return;
+    }
+    show_menu(window, window_texts::recall_menu, entries,
+              [&window](int slot) { recall_memory_slot(window, slot); });
+}
+
+std::optional<int> slot_for_key(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    for (std::size_t i = 0; i < slot_keys.size(); ++i) {
+        if (key.key() == slot_keys[i].digit || key.key() == slot_keys[i].azerty)
+            return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmora
