@@ -16,20 +16,30 @@ namespace {
 struct LoadedDefinitions {
     KeptFile definitions_file;
     KeptFile memory_file;
+    // Whether `definitions` was made from the bytes kept now.
+    bool parsed_from_kept_bytes = false;
     std::optional<DefinitionsSources> sources;
     Expected<SharedDefinitions> definitions;
 };
 
+// Brings both kept files up to date; a file read again, or failing, makes the parsed
+// definitions those of older bytes.
+Expected<void> refresh_both(const QDir& directory, LoadedDefinitions& loaded) {
+    for (const auto& [name, kept] : {std::pair{definitions_file_name, &loaded.definitions_file},
+                                     std::pair{memory_file_name, &loaded.memory_file}}) {
+        const Expected<bool> read_again =
+            refresh_kept_file(directory, name, FailureKind::definitions, *kept);
+        if (!read_again || *read_again) loaded.parsed_from_kept_bytes = false;
+        if (!read_again) return std::unexpected(read_again.error());
+    }
+    return {};
+}
+
 Expected<SharedDefinitions> load_unless_unchanged(const QDir& directory,
                                                   LoadedDefinitions& loaded) {
-    const auto definitions_read = refresh_kept_file(
-        directory, definitions_file_name, FailureKind::definitions, loaded.definitions_file);
-    if (!definitions_read) return std::unexpected(definitions_read.error());
-    const auto memory_read = refresh_kept_file(directory, memory_file_name,
-                                               FailureKind::definitions, loaded.memory_file);
-    if (!memory_read) return std::unexpected(memory_read.error());
-    // Neither read again: both are those the last loading parsed.
-    if (!*definitions_read && !*memory_read && loaded.sources) return loaded.definitions;
+    if (const Expected<void> refreshed = refresh_both(directory, loaded); !refreshed)
+        return std::unexpected(refreshed.error());
+    if (loaded.parsed_from_kept_bytes) return loaded.definitions;
 
     DefinitionsSources sources{loaded.definitions_file.bytes, loaded.memory_file.bytes};
     if (loaded.sources != sources) {
@@ -40,21 +50,35 @@ Expected<SharedDefinitions> load_unless_unchanged(const QDir& directory,
                                  : std::unexpected(definitions.error());
         loaded.sources = std::move(sources);
     }
+    loaded.parsed_from_kept_bytes = true;
     return loaded.definitions;
+}
+
+Expected<DefinitionsSources> read_kept_sources(const QDir& directory, LoadedDefinitions& loaded) {
+    if (const Expected<void> refreshed = refresh_both(directory, loaded); !refreshed)
+        return std::unexpected(refreshed.error());
+    return DefinitionsSources{loaded.definitions_file.bytes, loaded.memory_file.bytes};
 }
 
 }  // namespace
 
-WorkingFiles working_files_in(const QDir& directory, std::shared_ptr<LogBatch> log_batch) {
+KeptWorkingFiles kept_working_files_in(const QDir& directory, std::shared_ptr<LogBatch> log_batch) {
     auto loaded = std::make_shared<LoadedDefinitions>();
-    return WorkingFiles{
-        .load_definitions = [directory,
-                             loaded] { return load_unless_unchanged(directory, *loaded); },
-        .append_log =
-            [directory, log_batch](QStringView typed_formula, const Number& value) {
-                return log_calculation(directory, typed_formula, value, log_batch.get());
-            },
+    return KeptWorkingFiles{
+        .files = WorkingFiles{
+            .load_definitions = [directory,
+                                 loaded] { return load_unless_unchanged(directory, *loaded); },
+            .append_log =
+                [directory, log_batch](QStringView typed_formula, const Number& value) {
+                    return log_calculation(directory, typed_formula, value, log_batch.get());
+                },
+        },
+        .read_sources = [directory, loaded] { return read_kept_sources(directory, *loaded); },
     };
+}
+
+WorkingFiles working_files_in(const QDir& directory, std::shared_ptr<LogBatch> log_batch) {
+    return kept_working_files_in(directory, std::move(log_batch)).files;
 }
 
 }  // namespace velmora

@@ -130,7 +130,9 @@ void watch_the_window(MainWindow& window) {
 std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaunchers launchers) {
     auto window = std::make_unique<MainWindow>();
     window->directory = directory;
-    window->files = working_files_in(directory);
+    KeptWorkingFiles kept = kept_working_files_in(directory);
+    window->files = std::move(kept.files);
+    window->read_definitions_sources = std::move(kept.read_sources);
     window->launchers = std::move(launchers);
 
     window->root = std::make_unique<QWidget>();

@@ -2,6 +2,7 @@
 
 #include "engine/pipeline.h"
 #include "engine/working_files.h"
+#include "files/working_files_in.h"
 #include "window/announce.h"
 #include "window/desktop_launchers.h"
 #include "window/formula_box.h"
@@ -32,6 +33,8 @@ inline constexpr QSize window_frame_allowance{16, 48};
 struct MainWindow {
     QDir directory;
     WorkingFiles files;
+    // What the pickers list, from the files as the evaluations keep them.
+    DefinitionsSourcesReader read_definitions_sources;
     DesktopLaunchers launchers;
     // What screen readers are told; tests put a recorder here.
     Announcer announcer = announce;

@@ -147,7 +147,7 @@ QWidget* create_pickers(MainWindow& window) {
 }
 
 void refill_pickers(MainWindow& window) {
-    Expected<DefinitionsSources> sources = read_definitions_sources(window.directory);
+    Expected<DefinitionsSources> sources = window.read_definitions_sources();
     if (sources) {
         fill_pickers(window.pickers, std::move(*sources), Shown::first_entry);
         return;
@@ -160,7 +160,7 @@ void refill_pickers(MainWindow& window) {
 }
 
 void follow_working_files(MainWindow& window) {
-    Expected<DefinitionsSources> sources = read_definitions_sources(window.directory);
+    Expected<DefinitionsSources> sources = window.read_definitions_sources();
     if (!sources || *sources == window.pickers.sources) return;
     // Definitions that no longer load leave the pickers as they are, as after an edit.
     if (!definitions_from(*sources)) return;

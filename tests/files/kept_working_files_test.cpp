@@ -51,6 +51,29 @@ TEST_F(KeptWorkingFile, KeptBytesHandedOutOnlyWhileTheStampIsTrusted) {
     EXPECT_EQ(kept.bytes, "A=1\n");
 }
 
+// The pickers' sources and the evaluations share the kept files: a change that the sources
+// read first, and whose stamp is then trusted, is still seen by the next evaluation.
+TEST_F(KeptWorkingFile, ChangeReadFirstForThePickersIsSeenByTheNextEvaluation) {
+    write(definitions_file_name, "A=1\n");
+    KeptWorkingFiles kept = kept_working_files_in(directory());
+    EngineState state;
+    const auto evaluate = [&](const WorkingFiles& files) {
+        return evaluate_expression(u"A", {}, state, files).result_line;
+    };
+    const QString before = evaluate(kept.files);
+
+    write(definitions_file_name, "A=22\n");
+    std::this_thread::sleep_for(file_time_granularity + std::chrono::milliseconds(300));
+    const Expected<DefinitionsSources> sources = kept.read_sources();
+    ASSERT_TRUE(sources.has_value());
+    EXPECT_EQ(*sources, *read_definitions_sources(directory()));
+    EXPECT_EQ(sources->definitions_file, QByteArray("A=22\n"));
+
+    const QString after = evaluate(kept.files);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, evaluate(working_files_in(directory())));
+}
+
 TEST(StampTrust, ChangeTimeOlderThanTheReadingByMoreThanTheGranularity) {
     const std::int64_t read_ns = 1'800'000'000'123'456'789;
     const std::int64_t long_before = read_ns - 3'000'000'000;
