@@ -20,10 +20,11 @@ sleep 3
 awk 'BEGIN { split("Calcul_TTC[100;TxTVA_TN]|1,5*2|FonctionB[3]|TxTVA_TR*1000|ABS[RC[16]-10]", f, "|")
              for (i = 0; i < 20000; i++) print f[i % 5 + 1] }' >"$work/formulas"
 
+# bash's time gives user and system times to the millisecond (GNU time's, to the hundredth).
 best=""
 for run in 1 2 3 4 5; do
-    (cd "$work" && /usr/bin/time -f "%U %S" -o "$work/time" "$eval_program" --no-log \
-        <formulas >/dev/null) || true
+    (cd "$work" && bash -c 'TIMEFORMAT="%3U %3S"; time "$0" --no-log <formulas >/dev/null' \
+        "$eval_program") 2>"$work/time" || true
     seconds=$(awk '{ print $1 + $2 }' "$work/time")
     best=$(awk -v a="$seconds" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
 done
