@@ -104,4 +104,9 @@ void clear_formula(MainWindow& window) {
     window.result.copy->setEnabled(false);
 }
 
+void clear_formula_by_key(MainWindow& window) {
+    clear_formula(window);
+    tell_screen_reader(window, window_texts::spoken::formula_cleared);
+}
+
 }  // namespace velmora

@@ -33,7 +33,11 @@ void reuse_result(MainWindow& window);
 // "Insérer le dernier résultat" at the formula box's cursor.
 void insert_last_result(MainWindow& window);
 
-// "RAZ formule", and Escape in the formula box: the formula and the result line emptied.
+// "RAZ formule": the formula and the result line emptied.
 void clear_formula(MainWindow& window);
+
+// Escape in the formula box: what "RAZ formule" does, told to the screen reader, which
+// hears no return to the box since the keyboard never left it.
+void clear_formula_by_key(MainWindow& window);
 
 }  // namespace velmora

@@ -37,7 +37,7 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
     return {
         .evaluate = [&window] { evaluate_formula(window); },
         .copy_result = [&window] { copy_result_when_enabled(window); },
-        .clear = [&window] { clear_formula(window); },
+        .clear = [&window] { clear_formula_by_key(window); },
         .save_menu = [&window] { open_save_menu(window); },
         .recall_menu = [&window] { open_recall_menu(window); },
         .user_changed = [&window] { clear_result_on_change(window); },

@@ -119,6 +119,7 @@ inline const QString memory_not_cleared =
     QStringLiteral("Les mémoires n'ont pas pu être effacées.");
 inline const QString log_cleared = QStringLiteral("Journal effacé");
 inline const QString log_not_cleared = QStringLiteral("Le journal n'a pas pu être effacé.");
+inline const QString formula_cleared = QStringLiteral("Formule effacée");
 inline const QString nothing_to_save = QStringLiteral("Aucun résultat à enregistrer");
 inline const QString no_filled_memory = QStringLiteral("Aucune mémoire remplie");
 

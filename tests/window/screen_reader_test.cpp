@@ -137,6 +137,12 @@ void ScreenReaderTest::each_action_is_told_once_data() {
     QTest::newRow("recall, heard in the box instead")
         << Action([](TestWindow& t) { click(t.window->memory.recall_buttons[1]); })
         << QStringList{};
+    QTest::newRow("RAZ formule, heard in the box instead")
+        << Action([](TestWindow& t) { click(t.window->formula_buttons.clear); }) << QStringList{};
+    QTest::newRow("Escape, the keyboard still in the box") << Action([](TestWindow& t) {
+        activate(*t.window);
+        QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
+    }) << QStringList{QStringLiteral("Formule effacée")};
 }
 
 // After "1234,5*2" is evaluated, each action tells exactly its own text.
