@@ -1,0 +1,73 @@
+#!/bin/sh
+# Under Wine, on a virtual X server with a window manager (openbox), the calculator opened with
+# "Afficher l'appli en premier plan" on: "Éditer les variables et fonctions personnalisées"
+# opens Notepad above it, the calculator leaving the topmost band while it waits, and once
+# Notepad is closed the calculator is back in that band, above the others. The stacking is
+# read from the window manager (xprop, from x11-utils).
+# Usage: velmora_editor_above_wine.sh PATH/TO/velmora.exe RUNNER...
+set -eu
+velmora=$(realpath "$1")
+shift
+title='Velmora v1.1beta du 26/10/2024'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Concurrent xvfb-run -a calls may pick the same display number: start from a pseudo-random one.
+env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) -s '-screen 0 1280x1024x24' sh -c '
+    set -eu
+    velmora=$1 title=$2
+    shift 2
+    fail() {
+        echo "$*" >&2
+        exit 1
+    }
+    # The window named exactly $1, or nothing, within about a minute.
+    find_window() {
+        tries=0
+        while [ $tries -lt 600 ]; do
+            found=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+            [ -n "$found" ] && { echo "$found"; return; }
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+    }
+    # The managed windows from the lowest to the highest.
+    stacking() {
+        for window in $(xprop -root _NET_CLIENT_LIST_STACKING | sed "s/^[^#]*# //; s/,/ /g"); do
+            xprop -id "$window" WM_NAME | sed "s/^[^\"]*\"//; s/\"\$//"
+        done
+    }
+    above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+
+    openbox >/dev/null 2>&1 &
+    manager=$!
+    "$@" "$velmora" >/dev/null 2>&1 &
+    program=$!
+    trap "kill $program $manager 2>/dev/null || true" EXIT
+    calculator=$(find_window "$title")
+    [ -n "$calculator" ] || fail "no window titled \"$title\" appeared"
+    sleep 1
+    above "$calculator" || fail "the calculator did not start above the other windows"
+
+    # From the formula box, which has the keyboard at the start, to the edit button: eleven
+    # controls on, the disabled buttons left out.
+    xdotool key --delay 80 ctrl+Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    editor=$(find_window "VARIABLES.TXT - Notepad")
+    [ -n "$editor" ] || fail "Notepad did not open VARIABLES.TXT"
+    sleep 1
+    order=$(stacking)
+    [ "$(echo "$order" | tail -n 1)" = "VARIABLES.TXT - Notepad" ] ||
+        fail "Notepad opened under the calculator; stacking from the lowest: $order"
+    ! above "$calculator" || fail "the calculator stayed above the others while Notepad ran"
+    echo "Notepad opened above the calculator"
+
+    xdotool windowactivate --sync "$editor" key --clearmodifiers alt+F4
+    tries=0
+    until above "$calculator"; do
+        tries=$((tries + 1))
+        [ $tries -lt 100 ] || fail "the calculator did not come back above the others"
+        sleep 0.1
+    done
+    echo "once Notepad was closed the calculator was above the others again"
+' editor_above "$velmora" "$title" "$@"
