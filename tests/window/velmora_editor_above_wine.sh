@@ -39,6 +39,16 @@ env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) -s '-screen 0 1280x102
         done
     }
     above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+    editor_on_top() { [ "$(stacking | tail -n 1)" = "VARIABLES.TXT - Notepad" ]; }
+    # Whether the command holds within ten seconds: the window manager answers in its time.
+    soon() {
+        tries=0
+        until "$@"; do
+            tries=$((tries + 1))
+            [ $tries -lt 100 ] || return 1
+            sleep 0.1
+        done
+    }
 
     openbox >/dev/null 2>&1 &
     manager=$!
@@ -47,27 +57,21 @@ env -u QT_QPA_PLATFORM xvfb-run -a -n $((100 + $$ % 300)) -s '-screen 0 1280x102
     trap "kill $program $manager 2>/dev/null || true" EXIT
     calculator=$(find_window "$title")
     [ -n "$calculator" ] || fail "no window titled \"$title\" appeared"
-    sleep 1
-    above "$calculator" || fail "the calculator did not start above the other windows"
+    soon above "$calculator" || fail "the calculator did not start above the other windows"
 
-    # From the formula box, which has the keyboard at the start, to the edit button: eleven
-    # controls on, the disabled buttons left out.
+    # Into the formula box, then to the edit button: eleven controls on, the disabled buttons
+    # left out.
+    xdotool mousemove --window "$calculator" 300 50 click 1
+    sleep 0.3
     xdotool key --delay 80 ctrl+Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
     editor=$(find_window "VARIABLES.TXT - Notepad")
     [ -n "$editor" ] || fail "Notepad did not open VARIABLES.TXT"
-    sleep 1
-    order=$(stacking)
-    [ "$(echo "$order" | tail -n 1)" = "VARIABLES.TXT - Notepad" ] ||
-        fail "Notepad opened under the calculator; stacking from the lowest: $order"
+    soon editor_on_top ||
+        fail "Notepad opened under the calculator; stacking from the lowest: $(stacking)"
     ! above "$calculator" || fail "the calculator stayed above the others while Notepad ran"
     echo "Notepad opened above the calculator"
 
     xdotool windowactivate --sync "$editor" key --clearmodifiers alt+F4
-    tries=0
-    until above "$calculator"; do
-        tries=$((tries + 1))
-        [ $tries -lt 100 ] || fail "the calculator did not come back above the others"
-        sleep 0.1
-    done
+    soon above "$calculator" || fail "the calculator did not come back above the others"
     echo "once Notepad was closed the calculator was above the others again"
 ' editor_above "$velmora" "$title" "$@"
