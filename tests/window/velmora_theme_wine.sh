@@ -33,8 +33,15 @@ photograph() {
     shift
     export WINEPREFIX="$work/wine-$name"
     while [ $# -gt 0 ]; do
-        env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$1" /v "$2" /t REG_DWORD \
-            /d "$3" /f >/dev/null || fail "$name: reg add $1 $2 failed"
+        # Three tries: the first programs of a new prefix were once refused their start on a
+        # busy machine.
+        tries=0
+        until env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$1" /v "$2" \
+            /t REG_DWORD /d "$3" /f >/dev/null; do
+            tries=$((tries + 1))
+            [ $tries -lt 3 ] || fail "$name: reg add $1 $2 failed"
+            sleep 1
+        done
         shift 3
     done
     mkdir "$work/$name"
