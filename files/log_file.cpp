@@ -3,8 +3,10 @@
 #include "engine/number_text.h"
 #include "files/default_encoding.h"
 #include "files/durable_writes.h"
+#include "files/file_at_offset.h"
 #include "files/file_messages.h"
 #include "files/file_owner.h"
+#include "files/file_stamp.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
@@ -13,6 +15,18 @@
 #include <QFileInfo>
 
 namespace velmora {
+
+// The log and its note as a batch keeps them open between two records: what their names
+// led to when they were opened, and where the batch's last record left them.
+struct KeptLog {
+    QFile log;
+    QFile note;
+    FileStamp log_stamp;
+    FileStamp note_stamp;
+    qint64 end = -1;       // the log's size after the last record
+    qint64 note_size = 0;  // the note of the last record, left until the next one
+};
+
 namespace {
 
 std::unexpected<Failure> log_failure() {
@@ -80,6 +94,120 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* 
     return {};
 }
 
+// Whether other programs may remove or replace a file kept open: not on Windows, where QFile
+// opens files without FILE_SHARE_DELETE, so that a log kept open would stop an editor's
+// save; there a batch's files are closed after each record.
+constexpr bool kept_files_can_be_replaced() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool is_same_file(const std::optional<FileStamp>& now, const FileStamp& kept) {
+    return now && now->exists && now->device == kept.device && now->file == kept.file;
+}
+
+// The kept log, locked, as its next record finds it: its size and last byte, and the size of
+// the note left by the last record (0 once another program emptied it); nullopt when it may
+// not take the record as it is: a name leads to another file, another program left a torn
+// record, or the log ends with a NUL byte.
+struct KeptLogState {
+    qint64 size = 0;
+    char last = '\n';
+    qint64 note_size = 0;
+};
+
+std::optional<KeptLogState> state_of_kept_log(KeptLog& kept) {
+    const std::optional<FileStamp> log_now = stamp_of_file(kept.log.fileName());
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note.fileName());
+    if (!is_same_file(log_now, kept.log_stamp) || !is_same_file(note_now, kept.note_stamp))
+        return std::nullopt;
+    // A note of this size with the log as the last record left it is that record's.
+    const bool note_of_the_last_record =
+        note_now->size == kept.note_size && log_now->size == kept.end;
+    if (note_now->size != 0 && !note_of_the_last_record) return std::nullopt;
+    KeptLogState state{log_now->size, '\n', note_now->size};
+    if (state.size > 0 &&
+        (!read_at(kept.log, state.size - 1, &state.last, 1) || state.last == '\0'))
+        return std::nullopt;
+    return state;
+}
+
+// Empties the note the last record left, while the log's lock is held, unless another
+// program has emptied or replaced it since.
+void forget_last_record_note(KeptLog& kept) {
+    if (kept.note_size == 0) return;
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note.fileName());
+    if (is_same_file(note_now, kept.note_stamp) && note_now->size == kept.note_size)
+        forget_append(kept.note);
+    kept.note_size = 0;
+}
+
+void close_kept_log(KeptLog& kept) {
+    kept.note.close();
+    kept.log.close();  // which drops its lock
+    kept.note_size = 0;
+}
+
+// The log of a batch opened, locked and healed as append_record opens it, then kept open
+// with its note.
+Expected<KeptLogState> open_kept_log(const QDir& directory, KeptLog& kept) {
+    kept.log.setFileName(directory.filePath(log_file_name));
+    if (auto opened = open_locked_log(kept.log, QIODevice::ReadWrite | QIODevice::Unbuffered);
+        !opened)
+        return std::unexpected(opened.error());
+    const std::optional<FileStamp> log_stamp = stamp_of_open_file(kept.log);
+    if (!heal_open_log(kept.log, kept.note) || !log_stamp) return log_failure();
+    kept.log_stamp = *log_stamp;
+    if (kept.note.isOpen()) kept.note_stamp = stamp_of_open_file(kept.note).value_or(FileStamp{});
+    KeptLogState state{kept.log.size(), '\n', 0};
+    if (state.size > 0 && !read_at(kept.log, state.size - 1, &state.last, 1)) return log_failure();
+    return state;
+}
+
+// Appends a record of a batch as append_record does, through the log and the note kept open
+// since the batch's last record: opened, healed and locked afresh only when a name leads to
+// another file, another program left a torn record or the log ends with NUL bytes. The lock
+// is held for the record only. The note of a record stays until the next one; both files
+// are closed, the note emptied, at each sync, and after each record where the folder takes
+// no note or the system would keep others from replacing them.
+Expected<void> append_batched_record(const QDir& directory, QByteArray bytes, LogBatch& batch) {
+    if (!batch.kept) batch.kept = std::make_shared<KeptLog>();
+    KeptLog& kept = *batch.kept;
+    std::optional<KeptLogState> kept_state;
+    if (kept.log.isOpen()) {
+        if (!lock_open_file(kept.log)) return log_failure();
+        kept_state = state_of_kept_log(kept);
+        if (!kept_state) close_kept_log(kept);
+    }
+    const Expected<KeptLogState> state = kept_state ? *kept_state : open_kept_log(directory, kept);
+    if (!state) {
+        close_kept_log(kept);
+        return std::unexpected(state.error());
+    }
+    if (state->size > 0 && state->last != '\n' && state->last != '\r')
+        bytes.prepend(platform_line_break().toLatin1());
+    const std::optional<qint64> noted =
+        kept.note.isOpen() ? note_next_append(kept.note, state->note_size, state->size, bytes)
+                           : std::nullopt;
+    const bool written = write_at(kept.log, state->size, bytes);
+    if (!written) cut_to(kept.log, state->size);
+    const bool sync = syncs_now(&batch);
+    const bool synced = written && (!sync || sync_to_disk(kept.log));
+    const bool closing = !synced || sync || !noted || !kept_files_can_be_replaced();
+    if (noted && closing) forget_append(kept.note);
+    kept.note_size = noted && !closing ? *noted : 0;
+    kept.end = state->size + bytes.size();
+    unlock_open_file(kept.log);
+    if (closing) close_kept_log(kept);
+    if (!synced) return log_failure();
+    batch.unsynced = !sync;
+    if (sync) batch.since_sync.start();
+    return {};
+}
+
 }  // namespace
 
 Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
@@ -91,6 +219,7 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
                            value_text->replace(u'.', u',') + platform_line_break();
     const std::optional<QByteArray> encoded = encode_in_default_encoding(record);
     if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
+    if (batch != nullptr) return append_batched_record(directory, *encoded, *batch);
     return append_record(directory, *encoded, batch);
 }
 
@@ -109,9 +238,17 @@ Expected<void> heal_log(const QDir& directory) {
 
 Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch) {
     if (!batch.unsynced) return {};
-    QFile file(directory.filePath(log_file_name));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || !sync_to_disk(file))
-        return fail(FailureKind::log, messages::cannot_sync_log(log_file_name));
+    // The records went into the kept log, whatever its name leads to now.
+    QFile reopened(directory.filePath(log_file_name));
+    const bool kept = batch.kept && batch.kept->log.isOpen();
+    QFile& file = kept ? batch.kept->log : reopened;
+    const bool synced =
+        (kept || file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) && sync_to_disk(file);
+    if (kept) {
+        if (lock_open_file(file)) forget_last_record_note(*batch.kept);
+        close_kept_log(*batch.kept);
+    }
+    if (!synced) return fail(FailureKind::log, messages::cannot_sync_log(log_file_name));
     batch.unsynced = false;
     batch.since_sync.start();
     return {};

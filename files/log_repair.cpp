@@ -1,5 +1,6 @@
 #include "files/log_repair.h"
 
+#include "files/file_at_offset.h"
 #include "files/file_owner.h"
 
 #include <QFileInfo>
@@ -121,16 +122,24 @@ bool ends_with_line_break(QFile& log, qint64 size) {
 }
 
 bool note_append(QFile& note, qint64 start, const QByteArray& record) {
+    return note_next_append(note, 0, start, record).has_value();
+}
+
+std::optional<qint64> note_next_append(QFile& note, qint64 noted_size, qint64 start,
+                                       const QByteArray& record) {
     const QByteArray text = QByteArray::number(start) + ' ' + QByteArray::number(record.size()) +
                             '\n' + record.first(std::min(qint64(record.size()), noted_bytes));
-    // The note is read from its start, and empty, when an append is noted.
-    if ((note.pos() == 0 || note.seek(0)) && note.write(text) == text.size()) return true;
+    // Written over the former note from its start, then cut to its own length: a note cut
+    // short or followed by the former one's end reads as no note, before the record is
+    // appended.
+    if (write_at(note, 0, text) && (noted_size <= text.size() || cut_to(note, text.size())))
+        return text.size();
     forget_append(note);
-    return false;
+    return std::nullopt;
 }
 
 void forget_append(QFile& note) {
-    note.resize(0);
+    cut_to(note, 0);
 }
 
 }  // namespace velmora

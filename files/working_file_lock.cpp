@@ -81,6 +81,17 @@ bool lock_open_file(QFile& file) {
     }
 }
 
+void unlock_open_file(QFile& file) {
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    OVERLAPPED far_byte{};
+    far_byte.OffsetHigh = 0x40000000;
+    UnlockFileEx(handle, 0, 1, 0, &far_byte);
+#else
+    flock(file.handle(), LOCK_UN);
+#endif
+}
+
 QString working_file_lock_path(const QDir& directory, const QString& name) {
     return directory.filePath(name + QStringLiteral(".lock"));
 }

@@ -20,6 +20,9 @@ namespace velmora {
 // lock lasts until `file` is closed.
 bool lock_open_file(QFile& file);
 
+// Drops the lock that lock_open_file took on `file`, which stays open.
+void unlock_open_file(QFile& file);
+
 // The file whose lock guards the working file `name` of `directory` on Windows, where a
 // file replaced whole cannot carry its own lock and a folder cannot be locked. It stays in
 // the folder once made: a lock file removed while another program waits on it would let
