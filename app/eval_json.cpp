@@ -254,8 +254,9 @@ void append_number(std::string& json, long long number) {
     json.append(digits, written.ptr);
 }
 
-// A name of an answer and its colon.
+// A name of an answer and its colon, after a comma unless it opens the object.
 void append_name(std::string& json, std::string_view name) {
+    if (json.back() != '{') json += ',';
     json += '"';
     json += name;
     json += "\":";
@@ -307,31 +308,23 @@ void write_answer(std::string& json, const EvaluationOutcome& outcome, const Eng
     json += '{';
     append_name(json, "colour");
     json += outcome.colour == Colour::black ? "\"black\"" : "\"red\"";
-    json += ',';
     append_name(json, "copy");
     append_button_change(json, outcome.copy_button);
-    json += ',';
     append_name(json, "insert_refresh");
     json += outcome.refresh_insert_button ? "true" : "false";
-    json += ',';
     append_name(json, "kind");
     if (outcome.failure_kind)
         append_json_string(json, QString::fromLatin1(failure_kind_name(*outcome.failure_kind)));
     else
         json += "null";
-    json += ',';
     append_name(json, "last_valid_result");
     append_number_value(json, state.last_valid_result);
-    json += ',';
     append_name(json, "line");
     append_json_string(json, outcome.result_line);
-    json += ',';
     append_name(json, "marks");
     append_marks(json, outcome.marks);
-    json += ',';
     append_name(json, "memo");
     append_button_change(json, outcome.memo_buttons);
-    json += ',';
     append_name(json, "result_stored");
     append_number_value(json, state.result_stored);
     json += '}';

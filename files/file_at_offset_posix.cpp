@@ -5,31 +5,33 @@
 #include <cerrno>
 
 namespace velmora {
+namespace {
 
-bool read_at(QFileDevice& file, qint64 offset, char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t got = ::pread(file.handle(), data, static_cast<size_t>(size), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        offset += got;
-        size -= got;
+// Calls `transfer(done, count)` for the `count` bytes left after the first `done`, again
+// after a signal or a part, until all `size` are done; false when a call takes none.
+template <typename Transfer>
+bool transfer_all(qint64 size, Transfer&& transfer) {
+    for (qint64 done = 0; done < size;) {
+        const ssize_t count = transfer(done, static_cast<size_t>(size - done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        done += count;
     }
     return true;
 }
 
+}  // namespace
+
+bool read_at(QFileDevice& file, qint64 offset, char* data, qint64 size) {
+    return transfer_all(size, [&](qint64 done, size_t count) {
+        return ::pread(file.handle(), data + done, count, offset + done);
+    });
+}
+
 bool write_at(QFileDevice& file, qint64 offset, QByteArrayView bytes) {
-    const char* data = bytes.data();
-    qint64 size = bytes.size();
-    while (size > 0) {
-        const ssize_t written = ::pwrite(file.handle(), data, static_cast<size_t>(size), offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        offset += written;
-        size -= written;
-    }
-    return true;
+    return transfer_all(bytes.size(), [&](qint64 done, size_t count) {
+        return ::pwrite(file.handle(), bytes.data() + done, count, offset + done);
+    });
 }
 
 bool cut_to(QFileDevice& file, qint64 size) {

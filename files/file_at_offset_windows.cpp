@@ -8,60 +8,47 @@
 namespace velmora {
 namespace {
 
-HANDLE handle_of(QFileDevice& file) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-}
-
-// The offset of a positioned read or write.
-OVERLAPPED at(qint64 offset) {
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return position;
-}
-
 constexpr qint64 largest_transfer = 1 << 30;
+
+// Calls `transfer(handle, done, count, position)` for at most `count` of the bytes left after
+// the first `done`, at their offset, until all `size` are done; false when a call fails or
+// takes none. ReadFile and WriteFile at an offset move the handle's position, which the C
+// library and QFile keep for themselves: it is put back.
+template <typename Transfer>
+bool transfer_all(QFileDevice& file, qint64 offset, qint64 size, Transfer&& transfer) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    LARGE_INTEGER kept{};
+    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &kept, FILE_CURRENT)) return false;
+    bool transferred = true;
+    for (qint64 done = 0; transferred && done < size;) {
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>((offset + done) & 0xFFFFFFFF);
+        position.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        DWORD count = 0;
+        transferred =
+            transfer(handle, done, static_cast<DWORD>(std::min(size - done, largest_transfer)),
+                     &count, &position) &&
+            count > 0;
+        done += count;
+    }
+    return SetFilePointerEx(handle, kept, nullptr, FILE_BEGIN) && transferred;
+}
 
 }  // namespace
 
-// ReadFile and WriteFile at an offset move the handle's position, which the C library and
-// QFile keep for themselves: it is put back.
 bool read_at(QFileDevice& file, qint64 offset, char* data, qint64 size) {
-    const HANDLE handle = handle_of(file);
-    LARGE_INTEGER kept{};
-    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &kept, FILE_CURRENT)) return false;
-    bool read = true;
-    while (read && size > 0) {
-        OVERLAPPED position = at(offset);
-        DWORD got = 0;
-        read = ReadFile(handle, data, static_cast<DWORD>(std::min(size, largest_transfer)), &got,
-                        &position) &&
-               got > 0;
-        data += got;
-        offset += got;
-        size -= got;
-    }
-    return SetFilePointerEx(handle, kept, nullptr, FILE_BEGIN) && read;
+    return transfer_all(file, offset, size,
+                        [&](HANDLE handle, qint64 done, DWORD count, DWORD* got, OVERLAPPED* at) {
+                            return ReadFile(handle, data + done, count, got, at) != 0;
+                        });
 }
 
 bool write_at(QFileDevice& file, qint64 offset, QByteArrayView bytes) {
-    const HANDLE handle = handle_of(file);
-    LARGE_INTEGER kept{};
-    if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &kept, FILE_CURRENT)) return false;
-    const char* data = bytes.data();
-    qint64 size = bytes.size();
-    bool written = true;
-    while (written && size > 0) {
-        OVERLAPPED position = at(offset);
-        DWORD count = 0;
-        written = WriteFile(handle, data, static_cast<DWORD>(std::min(size, largest_transfer)),
-                            &count, &position) &&
-                  count > 0;
-        data += count;
-        offset += count;
-        size -= count;
-    }
-    return SetFilePointerEx(handle, kept, nullptr, FILE_BEGIN) && written;
+    return transfer_all(
+        file, offset, bytes.size(),
+        [&](HANDLE handle, qint64 done, DWORD count, DWORD* written, OVERLAPPED* at) {
+            return WriteFile(handle, bytes.data() + done, count, written, at) != 0;
+        });
 }
 
 bool cut_to(QFileDevice& file, qint64 size) {
