@@ -55,20 +55,12 @@ bool heal_open_log(QFile& file, QFile& note) {
     return true;
 }
 
-// Whether a record appended now is synced at once.
-bool syncs_now(const LogBatch* batch) {
-    constexpr qint64 batch_milliseconds = 1000;
-    return batch == nullptr || !batch->since_sync.isValid() ||
-           batch->since_sync.hasExpired(batch_milliseconds);
-}
-
 // Appends the record in one unbuffered write after cutting a torn record away. A write cut
 // short (full disk, file size limit) is cut away again, so nothing half stays. A last line
 // the user saved without a line break is kept and ended, so the record starts a line. The
-// record is synced (unless its batch says later) before the note is emptied; the note
-// itself is not synced, since after a power cut the unwritten part of a record reads as NUL bytes,
-// which are cut without it.
-Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* batch) {
+// record is synced before the note is emptied; the note itself is not synced, since after a
+// power cut the unwritten part of a record reads as NUL bytes, which are cut without it.
+Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     QFile file(directory.filePath(log_file_name));
     if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened)
         return opened;
@@ -83,15 +75,16 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* 
     const bool noted = noting && note_append(note, former_size, bytes);
     const bool written = file.write(bytes) == bytes.size();
     if (!written) file.resize(former_size);
-    const bool sync = syncs_now(batch);
-    const bool synced = written && (!sync || sync_to_disk(file));
+    const bool synced = written && sync_to_disk(file);
     if (noted) forget_append(note);
     if (!synced) return log_failure();
-    if (batch != nullptr) {
-        batch->unsynced = !sync;
-        if (sync) batch->since_sync.start();
-    }
     return {};
+}
+
+// Whether a record of `batch` appended now is synced at once.
+bool syncs_now(const LogBatch& batch) {
+    constexpr qint64 batch_milliseconds = 1000;
+    return !batch.since_sync.isValid() || batch.since_sync.hasExpired(batch_milliseconds);
 }
 
 // Whether other programs may remove or replace a file kept open: not on Windows, where QFile
@@ -194,7 +187,7 @@ Expected<void> append_batched_record(const QDir& directory, QByteArray bytes, Lo
                            : std::nullopt;
     const bool written = write_at(kept.log, state->size, bytes);
     if (!written) cut_to(kept.log, state->size);
-    const bool sync = syncs_now(&batch);
+    const bool sync = syncs_now(batch);
     const bool synced = written && (!sync || sync_to_disk(kept.log));
     const bool closing = !synced || sync || !noted || !kept_files_can_be_replaced();
     if (noted && closing) forget_append(kept.note);
@@ -220,7 +213,7 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
     const std::optional<QByteArray> encoded = encode_in_default_encoding(record);
     if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
     if (batch != nullptr) return append_batched_record(directory, *encoded, *batch);
-    return append_record(directory, *encoded, batch);
+    return append_record(directory, *encoded);
 }
 
 Expected<void> heal_log(const QDir& directory) {
