@@ -341,7 +341,7 @@ void InputAidsTest::marks_count_unicode_characters() {
     set_formula(w, QStringLiteral("a\U0001F600(1\nsuite"));
     EvaluationOutcome outcome;
     outcome.marks = std::vector<ErrorMark>{{1, 2}, {3, 40}, {9, 12}};
-    apply_outcome(w, outcome);
+    apply_outcome(evaluation_areas(w), outcome, w.context);
     QCOMPARE(marks_of(w), (Marks{{1, 3}, {4, 5}}));
 }
 

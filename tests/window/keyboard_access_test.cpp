@@ -15,7 +15,7 @@ using namespace velmora::test_support;
 
 using Action = std::function<void(TestWindow&)>;
 Q_DECLARE_METATYPE(Action)
-Q_DECLARE_METATYPE(velmora::EditorCommand)
+Q_DECLARE_METATYPE(velmora::ProgramCommand)
 
 // The window as a keyboard-only user and a screen reader meet it.
 class KeyboardAccessTest : public QObject {
@@ -55,14 +55,14 @@ QString accessible_name(QObject* object) {
 }
 
 // Starts a program that ends with `status`, on every system.
-EditorCommand ending_with(int status, bool status_tells) {
+ProgramCommand ending_with(int status, bool status_tells) {
     const QString code = QString::number(status);
-    return on_this_platform(EditorCommand{QStringLiteral("cmd"),
-                                          {QStringLiteral("/c"), QStringLiteral("exit ") + code},
-                                          status_tells},
-                            EditorCommand{QStringLiteral("sh"),
-                                          {QStringLiteral("-c"), QStringLiteral("exit ") + code},
-                                          status_tells});
+    return on_this_platform(ProgramCommand{QStringLiteral("cmd"),
+                                           {QStringLiteral("/c"), QStringLiteral("exit ") + code},
+                                           status_tells},
+                            ProgramCommand{QStringLiteral("sh"),
+                                           {QStringLiteral("-c"), QStringLiteral("exit ") + code},
+                                           status_tells});
 }
 
 QPoint top_of(const MainWindow& w, const QWidget* widget) {
@@ -257,17 +257,17 @@ void KeyboardAccessTest::focus_is_reported_after_every_action() {
 }
 
 void KeyboardAccessTest::launchers_read_the_exit_status_data() {
-    QTest::addColumn<EditorCommand>("command");
+    QTest::addColumn<ProgramCommand>("command");
     QTest::addColumn<bool>("succeeded");
     QTest::newRow("launcher ends well") << ending_with(0, true) << true;
     QTest::newRow("launcher found no program") << ending_with(3, true) << false;
     QTest::newRow("editor ends with any status") << ending_with(3, false) << true;
     QTest::newRow("program missing")
-        << EditorCommand{QStringLiteral("velmora-no-such-program"), {}, true} << false;
+        << ProgramCommand{QStringLiteral("velmora-no-such-program"), {}, true} << false;
 }
 
 void KeyboardAccessTest::launchers_read_the_exit_status() {
-    QFETCH(EditorCommand, command);
+    QFETCH(ProgramCommand, command);
     QFETCH(bool, succeeded);
     QCOMPARE(desktop_launchers().run_and_wait(command), succeeded);
     std::optional<bool> reported;
@@ -285,7 +285,7 @@ void KeyboardAccessTest::a_browser_refusal_arriving_later_is_shown() {
     auto test = open_window();
     MainWindow& w = *test->window;
     std::function<void(bool)> answer;
-    w.launchers.open_url = [&answer](const QUrl&, std::function<void(bool)> report) {
+    w.context.launchers.open_url = [&answer](const QUrl&, std::function<void(bool)> report) {
         answer = std::move(report);
     };
     evaluate(w, QStringLiteral("2+3"));

@@ -106,8 +106,9 @@ void ResultDisplayTest::overflow_toggling_sequence() {
             QVERIFY2(result_text(w).size() > 9, name);
             overflow_line = result_text(w);
             for (QPushButton* save : w.memory.save_buttons) QVERIFY(!save->isEnabled());
-            QVERIFY(w.state.result_stored && w.state.result_stored->is_whole());
-            QVERIFY(w.state.last_valid_result && !w.state.last_valid_result->is_whole());
+            QVERIFY(w.context.state.result_stored && w.context.state.result_stored->is_whole());
+            QVERIFY(w.context.state.last_valid_result &&
+                    !w.context.state.last_valid_result->is_whole());
         } else {
             QVERIFY2(result_text(w) == expected, name);
         }

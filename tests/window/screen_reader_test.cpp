@@ -51,7 +51,7 @@ namespace {
 // What the window told the screen reader, in order.
 std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
     auto heard = std::make_shared<QStringList>();
-    w.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
+    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
     return heard;
 }
 

@@ -66,7 +66,7 @@ inline std::unique_ptr<TestWindow> open_window(
     TestWindow* raw = test.get();
     DesktopLaunchers launchers{
         .run_and_wait =
-            [raw](const EditorCommand& command) {
+            [raw](const ProgramCommand& command) {
                 const QStringList& arguments = command.arguments;
                 raw->desktop->editor_runs.append(QStringList{command.program} + arguments);
                 raw->desktop->on_top_during_runs.append(
