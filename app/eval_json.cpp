@@ -307,7 +307,7 @@ void append_marks(std::string& json, const std::optional<std::vector<ErrorMark>>
 void write_answer(std::string& json, const EvaluationOutcome& outcome, const EngineState& state) {
     json += '{';
     append_name(json, "colour");
-    json += outcome.colour == Colour::black ? "\"black\"" : "\"red\"";
+    json += outcome.colour == Colour::plain_text ? "\"black\"" : "\"red\"";
     append_name(json, "copy");
     append_button_change(json, outcome.copy_button);
     append_name(json, "insert_refresh");
