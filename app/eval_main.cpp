@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     }
     velmora::prepare_working_files(QDir::current());
     // As at the window's start-up, a missing memory file is created for the saves.
-    if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
+    if (arguments->memory_slot) velmora::prepare_memory_slots(QDir::current());
     // One sync a second at most: a sync for each of thousands of records would cost more
     // than all their evaluations.
     const auto log_batch = std::make_shared<velmora::LogBatch>();

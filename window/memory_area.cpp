@@ -128,7 +128,7 @@ void create_memory_area(MainWindow& window, QBoxLayout* row) {
     row->addLayout(recall_column);
     row->addSpacing(control_spacing);
 
-    show_slots(memory, initialize_memory_buttons(window.directory));
+    show_slots(memory, prepare_memory_slots(window.directory));
 
     memory.clear = make_button(window_texts::clear_memory, window_texts::tips::clear_memory, root);
     QObject::connect(memory.clear, &QPushButton::clicked, root,

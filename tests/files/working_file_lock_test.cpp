@@ -1,6 +1,7 @@
 #include "files/working_file_lock.h"
 
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
 #include "working_directory.h"

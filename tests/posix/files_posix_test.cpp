@@ -345,7 +345,7 @@ TEST_F(FilesPosix, FilesMadeInASharedFolderServeItsOtherUsersWhateverTheMaskPosi
         set_owner_and_mode(shared.path(), 0, row.group, row.folder_mode);
         const auto save_and_log = [&](mode_t mask, int slot) {
             umask(mask);
-            initialize_memory_buttons(folder);
+            prepare_memory_slots(folder);
             return save_to_memory(folder, slot, Number(mpz_class(slot))).has_value() &&
                    log_calculation(folder, u"1+1", Number(mpz_class(2))).has_value();
         };
