@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
 // Locks are the system's: held on an open file until it is closed, and dropped by the
@@ -19,6 +21,10 @@ namespace velmora {
 // lock where the file system keeps no locks; false when another program still holds it. The
 // lock lasts until `file` is closed.
 bool lock_open_file(QFile& file);
+
+// When set, called on this thread once per lock taken on it that is found held by another
+// program, before the wait: what lets a test know that a change is waiting for a lock.
+inline thread_local std::function<void()> lock_wait_notice;
 
 // The file whose lock guards the working file `name` of `directory` on Windows, where a
 // file replaced whole cannot carry its own lock and a folder cannot be locked. It stays in

@@ -6,9 +6,9 @@
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
 #include "files/definitions_template.h"
-#include "files/picker_entries.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
+#include "files/picker_entries.h"
 #include "files/working_files_in.h"
 #include "working_directory.h"
 

@@ -8,9 +8,11 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopedValueRollback>
 
 #include <chrono>
 #include <functional>
+#include <semaphore>
 #include <thread>
 
 namespace velmora {
@@ -50,8 +52,9 @@ const LockedChange locked_changes[] = {
      [](const QDir& folder) { return clear_log(folder).has_value(); }},
 };
 
-// The change of `row` run on another thread while the lock is held, checked to wait: the
-// file is unchanged a while later. `release` ends the holding; the change then goes through.
+// The change of `row` run on another thread while the lock is held, checked to wait: it
+// finds the lock held, and the file is unchanged then. `release` ends the holding; the
+// change then goes through.
 void expect_change_waits_until_released(const LockedChange& row, const QDir& folder,
                                         const std::function<void()>& release) {
     QFile file(folder.filePath(row.file));
@@ -61,8 +64,13 @@ void expect_change_waits_until_released(const LockedChange& row, const QDir& fol
     const QByteArray before = bytes();
     file.close();
     bool changed = false;
-    std::thread other([&] { changed = row.change(folder); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::binary_semaphore waiting{0};
+    std::thread other([&] {
+        const QScopedValueRollback notice(lock_wait_notice,
+                                          std::function<void()>([&] { waiting.release(); }));
+        changed = row.change(folder);
+    });
+    EXPECT_TRUE(waiting.try_acquire_for(std::chrono::seconds(30)));
     EXPECT_EQ(bytes(), before);
     file.close();
     release();
