@@ -23,7 +23,8 @@ enum class MoveTry { moved, busy, failed };
 }  // namespace
 
 bool sync_to_disk(QFileDevice& file) {
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
+    return file.flush() &&
+           FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
 }
 
 bool sync_folder(const QString&) {

@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -37,26 +37,13 @@ void remove_stray_copies(const QDir& directory, const QString& name) {
         if (is_copy_of(entry, name)) QFile::remove(directory.filePath(entry));
 }
 
-QString copy_suffix() {
-    static constexpr char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (qsizetype i = 0; i < copy_suffix_length; ++i)
-        suffix += QChar(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
-    return suffix;
-}
-
-// Makes a new copy of the file at `path` beside it, open for writing. False when the folder
-// takes no new file.
-bool make_new_copy(const QString& path, QFile& copy) {
-    for (int tries = 0; tries < 16; ++tries) {
-        copy.setFileName(path + u'.' + copy_suffix());
-        if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return true;
-        // A name taken is tried again; a refusal is final.
-        if (!QFileInfo::exists(copy.fileName())) return false;
-    }
-    return false;
+// Makes a new copy of the file at `path` beside it, open for writing, named as
+// working_file_replacement.h tells and created exclusively (readable by this user only until
+// it is given its access). False when the folder takes no new file.
+bool make_new_copy(const QString& path, QTemporaryFile& copy) {
+    copy.setFileTemplate(path + QStringLiteral(".XXXXXX"));
+    copy.setAutoRemove(false);
+    return copy.open();
 }
 
 // Writes `content` over the existing file at `path` as working_file_replacement.h tells.
@@ -90,7 +77,7 @@ bool write_in_place(const QString& path, const QByteArray& content) {
 enum class Replacement { done, access_not_kept, failed };
 
 Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
-    QFile copy;
+    QTemporaryFile copy;
     if (!make_new_copy(path, copy))
         return write_in_place(path, content) ? Replacement::done : Replacement::failed;
     auto remove_copy = qScopeGuard([&] { copy.remove(); });
