@@ -1,5 +1,6 @@
 #include "files/definitions_file.h"
 
+#include "engine/formula_language.h"
 #include "files/file_messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
@@ -31,10 +32,7 @@ namespace {
 // A value text or formula of the file in the evaluator's notation: decimal commas become
 // points and "^" the power "**". A "\" is left as it is.
 QString evaluator_notation(QStringView text) {
-    QString result = text.toString();
-    result.replace(u',', u'.');
-    result.replace(u'^', QStringLiteral("**"));
-    return result;
+    return replace_power_operator(replace_decimal_comma(text.toString()));
 }
 
 // `variables` with the position of each name, so that a file of many lines loads in
@@ -92,11 +90,10 @@ Expected<Definitions> definitions_from(const DefinitionsSources& sources) {
         if (close < 0)
             return fail(FailureKind::definitions,
                         messages::head_without_brackets(definitions_file_name, line.number));
-        QStringList params;
-        for (QStringView param : left.sliced(open + 1, close - open - 1).split(u';'))
-            params.append(param.trimmed().toString());
-        definitions.functions.insert_or_assign(left.first(open).trimmed().toString(),
-                                               FunctionDef{params, evaluator_notation(right)});
+        definitions.functions.insert_or_assign(
+            left.first(open).trimmed().toString(),
+            FunctionDef{split_arguments(left.sliced(open + 1, close - open - 1)),
+                        evaluator_notation(right)});
     }
 
     if (sources.memory_file) {

@@ -1,5 +1,6 @@
 #include "files/memory_file.h"
 
+#include "engine/formula_language.h"
 #include "engine/number_text.h"
 #include "files/file_messages.h"
 #include "files/text_lines.h"

@@ -1,5 +1,6 @@
 #include "files/picker_entries.h"
 
+#include "engine/number_literal.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
 
@@ -21,44 +22,6 @@ std::vector<MemoryVariable> memory_variables_of(const std::optional<QByteArray>&
     const MemoryReading reading = read_memory_lines(*bytes);
     if (!reading.valid_utf8) return {};
     return memory_variables(reading);
-}
-
-bool is_ascii_digit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// True for a number literal the evaluator reads as it stands, optionally negative:
-// 120.0, 19, -0.5, 1e-05, 05.5 (not 05, 1.5.2, inf, nan or 2+3).
-bool reads_as_number(QStringView text) {
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    if (i < size && text[i] == u'-') ++i;
-    const qsizetype whole_start = i;
-    while (i < size && is_ascii_digit(text[i])) ++i;
-    const qsizetype whole_digits = i - whole_start;
-    bool is_double = false;
-    qsizetype fraction_digits = 0;
-    if (i < size && text[i] == u'.') {
-        is_double = true;
-        ++i;
-        const qsizetype fraction_start = i;
-        while (i < size && is_ascii_digit(text[i])) ++i;
-        fraction_digits = i - fraction_start;
-    }
-    if (whole_digits + fraction_digits == 0) return false;
-    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
-        is_double = true;
-        ++i;
-        if (i < size && (text[i] == u'+' || text[i] == u'-')) ++i;
-        const qsizetype exponent_start = i;
-        while (i < size && is_ascii_digit(text[i])) ++i;
-        if (i == exponent_start) return false;
-    }
-    if (i != size) return false;
-    if (is_double || whole_digits == 1) return true;
-    // A whole literal of several digits may begin with 0 only when all its digits are 0.
-    const QStringView digits = text.sliced(whole_start, whole_digits);
-    return digits.front() != u'0' || digits.count(u'0') == whole_digits;
 }
 
 // The pickers' reading of VARIABLES.TXT: a line with "=" is listed as a function when it
