@@ -4,6 +4,7 @@
 #include "files/retry.h"
 
 #include <chrono>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -15,6 +16,9 @@ constexpr std::chrono::milliseconds lock_wait{5000};
 // Between two tries: short at first, since holders are quick, then longer.
 constexpr RetryPauses lock_pauses{std::chrono::milliseconds(1), std::chrono::milliseconds(50)};
 
+// A plain pointer: no thread-local storage to destroy as a thread ends.
+thread_local const LockWaitNotice* this_thread_notice = nullptr;
+
 }  // namespace
 
 bool lock_open_file(QFile& file) {
@@ -24,11 +28,15 @@ bool lock_open_file(QFile& file) {
         lock_wait, lock_pauses, [&] { return detail::try_lock_file(file); },
         [&](LockTry tried) {
             const bool held = tried == LockTry::held_elsewhere;
-            if (held && !noticed && lock_wait_notice) lock_wait_notice();
+            if (held && !noticed && this_thread_notice != nullptr) (*this_thread_notice)();
             noticed = noticed || held;
             return held;
         });
     return taken != LockTry::held_elsewhere;
+}
+
+const LockWaitNotice* set_lock_wait_notice(const LockWaitNotice* notice) {
+    return std::exchange(this_thread_notice, notice);
 }
 
 QString working_file_lock_path(const QDir& directory, const QString& name) {

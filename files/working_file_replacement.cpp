@@ -39,10 +39,10 @@ void remove_stray_copies(const QDir& directory, const QString& name) {
 
 // Makes a new copy of the file at `path` beside it, open for writing, named as
 // working_file_replacement.h tells and created exclusively (readable by this user only until
-// it is given its access). False when the folder takes no new file.
+// it is given its access), removed with `copy` unless kept. False when the folder takes no
+// new file.
 bool make_new_copy(const QString& path, QTemporaryFile& copy) {
     copy.setFileTemplate(path + QStringLiteral(".XXXXXX"));
-    copy.setAutoRemove(false);
     return copy.open();
 }
 
@@ -74,21 +74,45 @@ bool write_in_place(const QString& path, const QByteArray& content) {
     return sync_to_disk(file);
 }
 
-enum class Replacement { done, access_not_kept, failed };
+enum class CopyMade { made, no_copy, access_not_kept, failed };
 
-Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
+struct NewCopy {
+    CopyMade made;
+    QString path;  // once made
+};
+
+// A new copy beside the file at `path` holding `content`, given its access, synced and
+// closed; none is left unless made.
+NewCopy write_new_copy(const QDir& directory, const QString& path, const QByteArray& content) {
     QTemporaryFile copy;
-    if (!make_new_copy(path, copy))
-        return write_in_place(path, content) ? Replacement::done : Replacement::failed;
-    auto remove_copy = qScopeGuard([&] { copy.remove(); });
+    if (!make_new_copy(path, copy)) return {CopyMade::no_copy, {}};
     const bool access_given = QFileInfo::exists(path)
                                   ? give_former_owner_and_mode(copy, path)
                                   : give_folder_users_access(copy, directory.absolutePath());
-    if (!access_given)
-        return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
-    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return Replacement::failed;
-    copy.close();
-    switch (move_over(copy.fileName(), path)) {
+    if (!access_given) return {CopyMade::access_not_kept, {}};
+    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return {CopyMade::failed, {}};
+    // Kept, and closed as `copy` ends: QTemporaryFile keeps its file open through close(),
+    // and Windows moves no file that is open.
+    copy.setAutoRemove(false);
+    return {CopyMade::made, copy.fileName()};
+}
+
+enum class Replacement { done, access_not_kept, failed };
+
+Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
+    const NewCopy copy = write_new_copy(directory, path, content);
+    switch (copy.made) {
+        case CopyMade::no_copy:
+            return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+        case CopyMade::access_not_kept:
+            return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
+        case CopyMade::failed:
+            return Replacement::failed;
+        case CopyMade::made:
+            break;
+    }
+    auto remove_copy = qScopeGuard([&] { QFile::remove(copy.path); });
+    switch (move_over(copy.path, path)) {
         case MoveOver::moved:
             remove_copy.dismiss();
             return Replacement::done;

@@ -8,11 +8,10 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopedValueRollback>
+#include <QSemaphore>
 
 #include <chrono>
 #include <functional>
-#include <semaphore>
 #include <thread>
 
 namespace velmora {
@@ -64,13 +63,14 @@ void expect_change_waits_until_released(const LockedChange& row, const QDir& fol
     const QByteArray before = bytes();
     file.close();
     bool changed = false;
-    std::binary_semaphore waiting{0};
+    QSemaphore waiting;
+    const LockWaitNotice notice = [&] { waiting.release(); };
     std::thread other([&] {
-        const QScopedValueRollback notice(lock_wait_notice,
-                                          std::function<void()>([&] { waiting.release(); }));
+        set_lock_wait_notice(&notice);
         changed = row.change(folder);
+        set_lock_wait_notice(nullptr);
     });
-    EXPECT_TRUE(waiting.try_acquire_for(std::chrono::seconds(30)));
+    EXPECT_TRUE(waiting.tryAcquire(1, 30000)) << "the change never found the lock held";
     EXPECT_EQ(bytes(), before);
     file.close();
     release();
@@ -106,6 +106,9 @@ TEST_F(WorkingFileLock, LockOfAKilledProgramIsReleased) {
         ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
         ASSERT_EQ(holder.readLine().trimmed(), "held");
         expect_change_waits_until_released(row, directory(), [&] {
+            // Wine once crashed the test when the holder was killed in its first moments,
+            // just after it told "held": it is given a moment to settle.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             holder.kill();
             EXPECT_TRUE(holder.waitForFinished(30000));
         });
