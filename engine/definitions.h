@@ -21,10 +21,7 @@ struct Variable {
 // In order of first appearance: a variable may use only the ones before it.
 using Variables = std::vector<Variable>;
 
-struct QStringHash {
-    size_t operator()(const QString& s) const noexcept { return qHash(s); }
-};
-using Functions = std::unordered_map<QString, FunctionDef, QStringHash>;
+using Functions = std::unordered_map<QString, FunctionDef>;  // std::hash<QString> from Qt
 
 // The user's definitions for one evaluation: file variables then memory variables, file
 // functions then the built-ins the file does not redefine.

@@ -2,6 +2,7 @@
 
 #include "engine/arithmetic.h"
 #include "engine/messages.h"
+#include "engine/number_literal.h"
 #include "engine/syntax_tree.h"
 #include "engine/tokenizer.h"
 

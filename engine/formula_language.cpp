@@ -157,6 +157,17 @@ QString convert_percentages(QString&& text) {
     return convert_percentages(QStringView(text));
 }
 
+QString replace_decimal_comma(QString&& text) {
+    text.replace(u',', u'.');
+    return std::move(text);
+}
+
+QStringList split_arguments(QStringView text) {
+    QStringList arguments;
+    for (QStringView piece : text.split(u';')) arguments.append(piece.trimmed().toString());
+    return arguments;
+}
+
 QString replace_backslash_with_percent(QStringView text) {
     return replace_backslash_with_percent(text.toString());
 }

@@ -148,14 +148,6 @@ Expected<Number> compute_call(QStringView name, const QStringList& arguments,
     return value;
 }
 
-// The argument text of a call cut at each ";", each piece trimmed; an empty text is one
-// empty argument.
-QStringList split_arguments(QStringView text) {
-    QStringList arguments;
-    for (QStringView piece : text.split(u';')) arguments.append(piece.trimmed().toString());
-    return arguments;
-}
-
 // Scans the text once, copying it to `done`. Each "]" that closes a call ("[" still open,
 // a name before it) has the call replaced by its value in `done`, and the scan goes on:
 // the value holds no bracket, so the calls found afterwards are those the rescanned text
