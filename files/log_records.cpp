@@ -93,6 +93,12 @@ std::vector<LogRecord> read_log_records(QByteArrayView tail, bool from_start, bo
         if (pending) records.push_front(std::move(*pending));
         pending.reset();
     };
+    if (!from_start) {
+        qsizetype first_break = 0;
+        while (first_break < tail.size() && !is_line_break(tail[first_break])) ++first_break;
+        const bool cr_lf = tail.sliced(first_break).startsWith("\r\n");
+        tail = tail.sliced(std::min(first_break + (cr_lf ? 2 : 1), tail.size()));
+    }
     constexpr QByteArrayView byte_order_mark = "\xEF\xBB\xBF";
     if (from_start && tail.startsWith(byte_order_mark)) tail = tail.sliced(byte_order_mark.size());
     bool last_line = true;
@@ -136,22 +142,17 @@ Expected<std::vector<LogRecord>> read_last_log_records(const QDir& directory,
     if (!info.exists()) return std::vector<LogRecord>();
     // A pipe named like the log is never opened, so it cannot hold the reading up.
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    const auto unreadable = [] {
         return fail(FailureKind::log, messages::cannot_read_file(log_file_name));
-    }
+    };
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return unreadable();
     const qint64 size = file.size();
-    // One byte before the bound's start tells whether the first line read is whole.
+    // From one byte before the bound, whose line's end is then the first line break read:
+    // the line after it, the first of the bound, is whole.
     const qint64 start = std::max<qint64>(0, size - bounds.bytes - 1);
-    if (!file.seek(start)) return fail(FailureKind::log, messages::cannot_read_file(log_file_name));
+    if (!file.seek(start)) return unreadable();
     QByteArray tail = file.read(size - start);
-    if (start > 0) {
-        qsizetype first_break = 0;
-        while (first_break < tail.size() && !is_line_break(tail[first_break])) ++first_break;
-        if (first_break + 1 < tail.size() && tail[first_break] == '\r' &&
-            tail[first_break + 1] == '\n')
-            ++first_break;
-        tail.remove(0, std::min(first_break + 1, tail.size()));
-    }
+    if (file.error() != QFileDevice::NoError) return unreadable();
     return read_log_records(tail, start == 0, may_end_with_torn_record(path), bounds.records);
 }
 

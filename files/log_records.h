@@ -38,9 +38,10 @@ struct LogReadBounds {
     qsizetype records = 10'000;
 };
 
-// The records in `tail`, the last bytes of a log, oldest first, at most bounds.records of
-// the newest. `from_start`: `tail` is the whole log; otherwise its first line may be cut,
-// and the first record found may have lost its first lines, so neither is taken.
+// The records in `tail`, the last bytes of a log, oldest first, at most `most_records` of
+// the newest. `from_start`: `tail` is the whole log; otherwise it starts inside the log, and
+// neither its first line (which may be cut) nor the first record after it (which may have
+// lost its first lines) is taken.
 // `may_be_torn`: the log may end inside a record being appended (log_repair.h), so a last
 // line without a line break is not taken. Lines that do not read as records are skipped: a
 // NUL byte, bytes invalid in the platform's default encoding, a line with " = " not

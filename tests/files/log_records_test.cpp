@@ -58,10 +58,11 @@ TEST(LogRecords, TheLogsLinesReadAsRecords) {
         {"a torn last record", "1+1 = 2\n22+2 = 2", {u"1+1 = 2"_s}, true, true},
         {"a torn record over several lines", "1+1 = 2\nABS[\n-1\n", {u"1+1 = 2"_s}, true, true},
         {"a last line saved without a break", "1+1 = 2\n2+2 = 4", {u"1+1 = 2"_s, u"2+2 = 4"_s}},
-        {"a tail whose first record may have lost its first lines",
-         "-1.5\n] = 1,5\n1+1 = 2\n",
-         {u"1+1 = 2"_s},
+        {"a tail cut inside a line and a record",
+         "mis\xC3\xA9\n-1.5\n] = 1,5\n1+1 = 2\n2+2 = 4\n",
+         {u"1+1 = 2"_s, u"2+2 = 4"_s},
          false},
+        {"a tail cut after a line break", "\r\n1+1 = 2\r\n2+2 = 4\r\n", {u"2+2 = 4"_s}, false},
         {"an empty log", "", {}},
     };
     for (const auto& row : cases) {
