@@ -1,7 +1,9 @@
 #include "files/log_file.h"
 #include "files/log_records.h"
 #include "window/formula_history.h"
+#include "window/main_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,28 +40,37 @@ QByteArray log_of_records(int count) {
     return log;
 }
 
+// A folder whose log ends with `records`; `hole_bytes` before them, which the file system
+// keeps no room for and which read as NUL bytes, make a log of any size.
 struct LogDirectory {
     QTemporaryDir temporary;
     QDir directory() const { return QDir(temporary.path()); }
 
-    explicit LogDirectory(const QByteArray& log) {
+    explicit LogDirectory(const QByteArray& records, qint64 hole_bytes = 0) {
         QFile file(temporary.filePath(velmora::log_file_name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(log) != log.size())
+        if (!file.open(QIODevice::ReadWrite) || !file.resize(hole_bytes) ||
+            !file.seek(hole_bytes) || file.write(records) != records.size())
             throw std::runtime_error("cannot prepare the benchmark's log");
     }
 };
 
-// Opening "Historique": the log's end read afresh (another window may have written it), its
-// records taken into the history, the list made.
+// A log of some 1 GB: a hole of this size, then 100,000 records (5.6 MB).
+constexpr qint64 gigabyte_hole = (qint64(1) << 30) - 5'600'000;
+
+// What opening "Historique" does with the log: its end read afresh, its records taken into
+// a history, the list made.
+void open_history_once(const QDir& directory, benchmark::State& state) {
+    velmora::FormulaHistory history;
+    velmora::KeptLogRecords kept;
+    if (!velmora::refresh_log_records(directory, kept)) state.SkipWithError("cannot read the log");
+    velmora::take_log_records(history, kept.records);
+    benchmark::DoNotOptimize(velmora::listed_calculations(history));
+}
+
+// Opening "Historique" over a log of 100,000 records.
 void BM_open_history(benchmark::State& state) {
     const LogDirectory folder(log_of_records(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        velmora::FormulaHistory history;
-        velmora::KeptLogRecords kept;
-        if (!velmora::refresh_log_records(folder.directory(), kept)) state.SkipWithError("read");
-        velmora::take_log_records(history, kept.records);
-        benchmark::DoNotOptimize(velmora::listed_calculations(history));
-    }
+    for (auto _ : state) open_history_once(folder.directory(), state);
 }
 BENCHMARK(BM_open_history)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -78,4 +89,43 @@ void BM_filter_history(benchmark::State& state) {
 }
 BENCHMARK(BM_filter_history)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The window's start, up to its being shown, over a folder whose log is empty (0) or of
+// 1 GB (1): the log is read only when the history is first needed.
+void BM_start_window(benchmark::State& state) {
+    const std::unique_ptr<LogDirectory> folder =
+        state.range(0) == 0
+            ? std::make_unique<LogDirectory>(QByteArray())
+            : std::make_unique<LogDirectory>(log_of_records(100'000), gigabyte_hole);
+    for (auto _ : state) {
+        auto window = velmora::start_main_window(folder->directory(), {});
+        window->root->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) == 0 ? "empty log" : "1 GB log");
+}
+BENCHMARK(BM_start_window)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The history's first opening over the 1 GB log: its last records only are read.
+void BM_open_history_of_gigabyte_log(benchmark::State& state) {
+    const LogDirectory folder(log_of_records(100'000), gigabyte_hole);
+    for (auto _ : state) open_history_once(folder.directory(), state);
+}
+BENCHMARK(BM_open_history_of_gigabyte_log)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+// The window needs an application: on Qt's offscreen platform unless another is asked for.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -85,6 +85,7 @@ void take_log_records(FormulaHistory& history, const std::vector<LogRecord>& rec
 
 void forget_log(FormulaHistory& history) {
     history.log.clear();
+    history.log_read = {};
     // This run's records went with the log.
     for (RunFormula& formula : history.run) formula.logged.clear();
     end_walk(history);

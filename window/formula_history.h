@@ -36,6 +36,8 @@ struct FormulaHistory {
     std::deque<RunFormula> run;  // oldest first; no two neighbours with the same formula
     // The log's calculations last read, oldest first, without those this run added.
     std::vector<PastCalculation> log;
+    // The log's records as read last, and what tells whether the log changed since.
+    KeptLogRecords log_read;
     // Where the walk stands, counted from the newest formula; nullopt when not walking.
     std::optional<std::size_t> position;
     // The box's text when the walk began, given back when the walk returns past the newest.
