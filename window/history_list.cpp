@@ -6,7 +6,6 @@
 #include "window/formula_box.h"
 #include "window/formula_history.h"
 #include "window/result_area.h"
-#include "window/spoken.h"
 #include "window/window_context.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
@@ -111,31 +110,27 @@ Qt::KeyboardModifiers modifiers_but_keypad(const QKeyEvent& key) {
 }
 
 // What was chosen lands in the box: the formula in place of the box's text, or the result
-// at its cursor. The keyboard goes back first, so that the return and the new text are
-// heard; the result line and the buttons go as they go when the user types.
+// at its cursor. The keyboard goes back first, so that a screen reader hears the return to
+// the box and then its new text, as after a memory or a picker; the result line and the
+// buttons go as they go when the user types.
 void put_in_formula(const PastCalculation& chosen, bool result_only,
-                    const HistoryNeighbours& neighbours, WindowContext& context) {
+                    const HistoryNeighbours& neighbours) {
     FormulaBox& formula = neighbours.formula;
     give_formula_the_keyboard(formula);
     clear_result_on_change(neighbours.result, neighbours.memory);
     end_walk(formula.history);
-    if (result_only) {
+    if (result_only)
         insert_in_formula(formula, chosen.result);
-        tell_screen_reader(context, window_texts::history::result_inserted(chosen.result));
-    } else {
+    else
         replace_formula(formula, chosen.formula);
-        tell_screen_reader(context, window_texts::history::formula_taken(
-                                        cut_to(chosen.formula, shown_characters)));
-    }
 }
 
-void choose(const HistoryDialog& parts, bool result_only, const HistoryNeighbours& neighbours,
-            WindowContext& context) {
+void choose(const HistoryDialog& parts, bool result_only, const HistoryNeighbours& neighbours) {
     const PastCalculation* chosen = parts.model->calculation_at(parts.list->currentIndex().row());
     if (chosen == nullptr) return;
     const PastCalculation taken = *chosen;  // the list goes with the dialog
     parts.dialog->accept();
-    put_in_formula(taken, result_only, neighbours, context);
+    put_in_formula(taken, result_only, neighbours);
 }
 
 void show_search(const HistoryDialog& parts) {
@@ -150,10 +145,10 @@ void show_search(const HistoryDialog& parts) {
 // The keys of the search field and of the list: Enter and Alt+Enter choose, Escape
 // closes; Down goes from the search into the list and Up from the list's first row back.
 bool run_history_key(const HistoryDialog& parts, const QWidget* receiver, const QKeyEvent& key,
-                     const HistoryNeighbours& neighbours, WindowContext& context) {
+                     const HistoryNeighbours& neighbours) {
     if (is_enter(key) && (modifiers_but_keypad(key) == Qt::NoModifier ||
                           modifiers_but_keypad(key) == Qt::AltModifier)) {
-        choose(parts, modifiers_but_keypad(key) == Qt::AltModifier, neighbours, context);
+        choose(parts, modifiers_but_keypad(key) == Qt::AltModifier, neighbours);
         return true;
     }
     if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier) {
@@ -162,9 +157,13 @@ bool run_history_key(const HistoryDialog& parts, const QWidget* receiver, const 
     }
     if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier) return false;
     if (receiver == parts.search && key.key() == Qt::Key_Down && parts.model->shown_count() > 0) {
-        if (!parts.list->currentIndex().isValid())
-            parts.list->setCurrentIndex(parts.model->index(0));
+        // The entry is made current once the list has the keyboard, so that a screen reader
+        // hears it as well as the list and its size, which the count would talk over.
+        parts.count_timer->stop();
+        const int row = std::max(0, parts.list->currentIndex().row());
         parts.list->setFocus(Qt::TabFocusReason);
+        parts.list->setCurrentIndex(QModelIndex());
+        parts.list->setCurrentIndex(parts.model->index(row));
         return true;
     }
     if (receiver == parts.list && key.key() == Qt::Key_Up &&
@@ -233,12 +232,12 @@ void open_history(const HistoryNeighbours& neighbours, WindowContext& context) {
         make_history_button(window_texts::history::close, window_texts::history::close_tip, dialog);
     dialog->layout()->addWidget(make_button_row({take, insert, close}, dialog));
     QObject::connect(take, &QPushButton::clicked, dialog,
-                     [parts, neighbours, &context] { choose(parts, false, neighbours, context); });
+                     [parts, neighbours] { choose(parts, false, neighbours); });
     QObject::connect(insert, &QPushButton::clicked, dialog,
-                     [parts, neighbours, &context] { choose(parts, true, neighbours, context); });
+                     [parts, neighbours] { choose(parts, true, neighbours); });
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(parts.list, &QListView::doubleClicked, dialog,
-                     [parts, neighbours, &context] { choose(parts, false, neighbours, context); });
+                     [parts, neighbours] { choose(parts, false, neighbours); });
     QObject::connect(parts.search, &QLineEdit::textChanged, dialog,
                      [parts] { show_search(parts); });
     QObject::connect(parts.count_timer, &QTimer::timeout, dialog,
@@ -246,10 +245,9 @@ void open_history(const HistoryNeighbours& neighbours, WindowContext& context) {
     QObject::connect(dialog, &QDialog::rejected, dialog,
                      [neighbours] { give_formula_the_keyboard(neighbours.formula); });
     for (QWidget* keyed : {static_cast<QWidget*>(parts.search), static_cast<QWidget*>(parts.list)})
-        intercept_events(keyed, [parts, keyed, neighbours, &context](QEvent& event) {
+        intercept_events(keyed, [parts, keyed, neighbours](QEvent& event) {
             return event.type() == QEvent::KeyPress &&
-                   run_history_key(parts, keyed, static_cast<const QKeyEvent&>(event), neighbours,
-                                   context);
+                   run_history_key(parts, keyed, static_cast<const QKeyEvent&>(event), neighbours);
         });
     show_search(parts);
     parts.search->setFocus(Qt::OtherFocusReason);

@@ -160,7 +160,7 @@ inline QUrl information_page() {
     return QUrl(QStringLiteral("https://") + information_host + QStringLiteral("/?page_id=12617"));
 }
 
-// The list "Historique" (Ctrl+H) and what is told when it puts a calculation in the box.
+// The list "Historique" (Ctrl+H).
 namespace history {
 inline const QString title = QStringLiteral("Historique");
 inline const QString menu_entry = QStringLiteral("Historique…");
@@ -182,12 +182,6 @@ inline const QString insert_result_tip =
     QStringLiteral("Insère le résultat choisi au curseur de la formule (Alt+Entrée).");
 inline const QString close = QStringLiteral("Fermer");
 inline const QString close_tip = QStringLiteral("Ferme l'historique sans rien changer (Échap).");
-inline QString formula_taken(const QString& formula) {
-    return QStringLiteral("Formule reprise : ") + formula;
-}
-inline QString result_inserted(const QString& result) {
-    return QStringLiteral("Résultat inséré : ") + result;
-}
 }  // namespace history
 
 }  // namespace velmora::window_texts

@@ -246,12 +246,11 @@ void HistoryTest::the_history_is_heard() {
     QTest::keyClicks(open.search, u"1,5*"_s);
     QTRY_COMPARE(heard->size(), 3);
     QCOMPARE(heard->last(), u"1 calcul"_s);
+    // What lands in the box is heard there, as the keyboard comes back: nothing more is told.
     QTest::keyClick(open.search, Qt::Key_Return);
-    QCOMPARE(heard->last(), u"Formule reprise : 1,5*2"_s);
-    open = open_with_ctrl_h(w);
-    QTest::keyClicks(open.search, u"tva"_s);
-    QTest::keyClick(open.search, Qt::Key_Return, Qt::AltModifier);
-    QCOMPARE(heard->last(), u"Résultat inséré : 120,0"_s);
+    QCOMPARE(w.root->focusWidget(), w.formula.editor);
+    QCOMPARE(w.formula.editor->toPlainText(), u"1,5*2"_s);
+    QCOMPARE(heard->size(), 3);
 }
 
 void HistoryTest::the_mouse_opens_it_from_the_formula_boxs_menu() {
