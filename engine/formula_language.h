@@ -22,7 +22,7 @@ std::vector<qsizetype> parenthesis_check(QStringView text);
 
 // One mark per run of positions that touch, in increasing order: a megabyte of unmatched
 // ")" is one mark. {2, 3, 0} -> {[0, 1), [2, 4)}
-std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions);
+std::vector<ErrorMark> marks_of_positions(const std::vector<qsizetype>& positions);
 
 // The first "]" without a partner, or else the earliest "[" left open.
 //   "F[G[1]" -> 1;  "F[1]]" -> 4

@@ -2,6 +2,7 @@
 #include "engine/definitions.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
+#include "engine/substitution.h"
 #include "tests/engine/hand_definitions.h"
 #include "tests/shown.h"
 
