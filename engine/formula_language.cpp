@@ -57,10 +57,9 @@ bool is_zero(const Number& number) {
     return number.is_whole() ? number.whole() == 0 : number.dbl() == 0.0;
 }
 
-// Whether the denominator's text alone computes to zero. A run of ASCII digits is told
-// without the evaluator (it reads as a whole number when it is one digit, holds no leading
-// zero or is all zeros, and is zero when it is all zeros), so that a long working text
-// full of divisions is searched quickly.
+// Whether the denominator's text alone computes to zero. A run of ASCII digits is zero
+// exactly when its digits all are, which is told without the evaluator, so that a long
+// working text full of divisions is searched quickly.
 bool is_zero_denominator(QStringView text) {
     if (std::ranges::all_of(text, [](QChar c) { return is_ascii_digit(c.unicode()); }))
         return std::ranges::all_of(text, [](QChar c) { return c == u'0'; });

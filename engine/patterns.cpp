@@ -17,7 +17,7 @@ qsizetype skip_run(QStringView text, qsizetype index, Predicate in_class) {
 qsizetype skip_digits(QStringView text, qsizetype index) {
     while (index < text.size()) {
         if (const char16_t unit = text[index].unicode(); unit < 0x80) {
-            if (unit < u'0' || unit > u'9') break;
+            if (!is_ascii_digit(unit)) break;
             ++index;
         } else if (is_decimal_digit(code_point_at(text, index))) {
             index = next_index(text, index);
@@ -55,8 +55,7 @@ std::optional<Range> find_percentage(QStringView text, qsizetype from) {
     while (index < text.size()) {
         // Most of a formula is ASCII, told apart without decoding.
         if (const char16_t unit = text[index].unicode();
-            unit < 0x80 ? unit < u'0' || unit > u'9'
-                        : !is_decimal_digit(code_point_at(text, index))) {
+            unit < 0x80 ? !is_ascii_digit(unit) : !is_decimal_digit(code_point_at(text, index))) {
             index = unit < 0x80 ? index + 1 : next_index(text, index);
             continue;
         }
