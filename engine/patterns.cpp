@@ -13,13 +13,19 @@ qsizetype skip_run(QStringView text, qsizetype index, Predicate in_class) {
     return index;
 }
 
+// Whether a decimal digit of any script starts at `index`. Out of line, so that the scans
+// over ASCII text, which rarely need it, keep their loops as tight as they can be.
+[[gnu::noinline]] bool starts_digit(QStringView text, qsizetype index) {
+    return is_decimal_digit(code_point_at(text, index));
+}
+
 // skip_run for digits, ASCII ones told without decoding.
 qsizetype skip_digits(QStringView text, qsizetype index) {
     while (index < text.size()) {
         if (const char16_t unit = text[index].unicode(); unit < 0x80) {
             if (!is_ascii_digit(unit)) break;
             ++index;
-        } else if (is_decimal_digit(code_point_at(text, index))) {
+        } else if (starts_digit(text, index)) {
             index = next_index(text, index);
         } else {
             break;
@@ -44,7 +50,7 @@ bool is_space(char32_t c) {
 
 std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) {
     for (qsizetype index = from; index + 1 < text.size(); ++index) {
-        if (text[index] == u'%' && is_decimal_digit(code_point_at(text, index + 1)))
+        if (text[index] == u'%' && starts_digit(text, index + 1))
             return Range{index, next_index(text, index + 1)};
     }
     return std::nullopt;
@@ -53,10 +59,13 @@ std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) 
 std::optional<Range> find_percentage(QStringView text, qsizetype from) {
     qsizetype index = from;
     while (index < text.size()) {
-        // Most of a formula is ASCII, told apart without decoding.
-        if (const char16_t unit = text[index].unicode();
-            unit < 0x80 ? !is_ascii_digit(unit) : !is_decimal_digit(code_point_at(text, index))) {
-            index = unit < 0x80 ? index + 1 : next_index(text, index);
+        // Most of a formula is ASCII, passed over without decoding.
+        while (index < text.size() && text[index].unicode() < 0x80 &&
+               !is_ascii_digit(text[index].unicode()))
+            ++index;
+        if (index == text.size()) break;
+        if (text[index].unicode() >= 0x80 && !starts_digit(text, index)) {
+            index = next_index(text, index);
             continue;
         }
         const qsizetype start = index;
