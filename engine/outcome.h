@@ -14,7 +14,9 @@ namespace velmora {
 // Unicode characters.
 using ErrorMark = CharacterRange;
 
-enum class Colour { black, red };
+// How the result line draws its text: a result in the palette's own text colour (black on a
+// light palette, white on a dark one), a failure in red.
+enum class Colour { plain_text, red };
 enum class ButtonChange { leave, enable, disable };
 
 // Everything one run of evaluate_expression asks the window to change.
