@@ -1,4 +1,6 @@
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
+#include "files/picker_entries.h"
 
 #include "engine/messages.h"
 #include "files/file_messages.h"
