@@ -13,29 +13,32 @@ namespace {
 
 // Order of magnitude of a literal's first significant digit (0 for 1.5, -2 for 0.01), with
 // the exponent saturated so that no literal makes it wrap. Used only to tell which way a
-// literal fell out of the double range.
+// literal fell out of the double range; read in one pass, since it may be a megabyte long.
 std::int64_t decimal_magnitude(std::string_view literal) {
     constexpr std::int64_t saturation = std::int64_t{1} << 50;
+    const auto digit_at = [&](std::size_t i) {
+        return i < literal.size() && is_ascii_digit(static_cast<char32_t>(literal[i]));
+    };
     std::size_t i = 0;
     std::int64_t integer_digits = 0;
-    std::int64_t first_significant = std::numeric_limits<std::int64_t>::min();
-    for (; i < literal.size() && literal[i] >= '0' && literal[i] <= '9'; ++i) {
-        if (first_significant == std::numeric_limits<std::int64_t>::min() && literal[i] != '0')
-            first_significant = integer_digits;
+    std::int64_t first_significant = -1;
+    for (; digit_at(i); ++i) {
+        if (first_significant < 0 && literal[i] != '0') first_significant = integer_digits;
         ++integer_digits;
     }
     std::int64_t magnitude = 0;
-    if (first_significant != std::numeric_limits<std::int64_t>::min()) {
-        magnitude = integer_digits - first_significant - 1;
-    } else if (i < literal.size() && literal[i] == '.') {
+    if (first_significant >= 0) magnitude = integer_digits - first_significant - 1;
+    if (i < literal.size() && literal[i] == '.') {
         ++i;
-        std::int64_t leading_zeros = 0;
-        for (; i < literal.size() && literal[i] == '0'; ++i) ++leading_zeros;
-        magnitude = -(leading_zeros + 1);
+        if (first_significant < 0) {
+            std::int64_t leading_zeros = 0;
+            for (; i < literal.size() && literal[i] == '0'; ++i) ++leading_zeros;
+            magnitude = -(leading_zeros + 1);
+        }
+        while (digit_at(i)) ++i;
     }
-    const std::size_t e = literal.find_first_of("eE");
-    if (e == std::string_view::npos) return magnitude;
-    std::size_t j = e + 1;
+    if (i == literal.size()) return magnitude;
+    std::size_t j = i + 1;  // after the "e" or "E"
     const bool negative = j < literal.size() && literal[j] == '-';
     if (j < literal.size() && (literal[j] == '-' || literal[j] == '+')) ++j;
     std::int64_t exponent = 0;

@@ -38,7 +38,8 @@ struct SmallFileSystem {
         if (!folder.isValid()) return;
         mounted = mount("tmpfs", QFile::encodeName(folder.path()).constData(), "tmpfs", 0,
                         "size=256k,mode=0755") == 0;
-        if (!mounted) why_not = std::string("no tmpfs can be mounted here: ") + std::strerror(errno);
+        if (!mounted)
+            why_not = std::string("no tmpfs can be mounted here: ") + std::strerror(errno);
     }
     ~SmallFileSystem() {
         if (mounted) umount2(QFile::encodeName(folder.path()).constData(), MNT_DETACH);
@@ -87,7 +88,8 @@ const ChangeCase changes[] = {
     {"save M1",
      [](const QDir& folder) { return failure_of(save_to_memory(folder, 1, Number(120.0))); },
      u"impossible d'écrire le fichier MEMOIRE.TXT"_s},
-    {"log", [](const QDir& folder) {
+    {"log",
+     [](const QDir& folder) {
          return failure_of(log_calculation(folder, u"2+2", Number(mpz_class(4))));
      },
      u"impossible d'écrire dans le journal JOURNALISATION.TXT"_s},
@@ -101,8 +103,7 @@ TEST(FailureCausesPosix, FullOrReadOnlyFileSystemIsToldPosix) {
         QString cause;
     } faults[] = {
         {"full disk", [](const SmallFileSystem& disk) { disk.fill(); }, u" : disque plein"_s},
-        {"read-only file system",
-         [](const SmallFileSystem& disk) { disk.make_read_only(); },
+        {"read-only file system", [](const SmallFileSystem& disk) { disk.make_read_only(); },
          u" : système de fichiers en lecture seule"_s},
     };
     for (const auto& fault : faults) {
