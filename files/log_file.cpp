@@ -6,6 +6,7 @@
 #include "files/file_messages.h"
 #include "files/file_owner.h"
 #include "files/file_stamp.h"
+#include "files/followed_links.h"
 #include "files/log_records.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
@@ -19,6 +20,8 @@ namespace velmora {
 // The log and its note as a batch keeps them open between two records: what their names
 // led to when they were opened, and where the batch's last record left them.
 struct KeptLog {
+    QString log_name;  // the log's name in its folder, perhaps a link of this user's
+    QString note_name;
     QFile log;
     QFile note;
     FileStamp log_stamp;
@@ -29,28 +32,36 @@ struct KeptLog {
 
 namespace {
 
-std::unexpected<Failure> log_failure() {
-    return fail(FailureKind::log, messages::cannot_write_log(log_file_name));
+std::unexpected<Failure> log_failure(const FileFault& fault) {
+    return fail(FailureKind::log,
+                messages::with_cause(messages::cannot_write_log(log_file_name), fault));
 }
 
-// The log opened as `mode` and locked, or a failure. Something other than a regular file is
-// refused before opening, so a pipe named like the log never blocks. The log is locked
-// through its own opening: it is changed in place, never replaced.
-Expected<void> open_locked_log(QFile& file, QIODevice::OpenMode mode) {
-    const QFileInfo info(file.fileName());
-    if (!info.exists() && !mode.testFlag(QIODevice::ExistingOnly))
-        static_cast<void>(make_shared_file(file.fileName()));
-    if ((!info.isFile() && QFileInfo::exists(file.fileName())) || !file.open(mode) ||
-        !lock_open_file(file))
+std::unexpected<Failure> log_failure() {
+    return log_failure(last_system_fault());
+}
+
+// The log of `directory` opened into `file` as `mode` and locked, or a failure. The log is
+// the file a link of this user's leads to, another user's link refused; it is opened
+// without following a link put in its place since, and something other than a regular file
+// is refused, so a pipe named like the log never blocks. The log is locked through its own
+// opening: it is changed in place, never replaced.
+Expected<QString> open_locked_log(const QDir& directory, QFile& file, QIODevice::OpenMode mode) {
+    const std::expected<QString, FileFault> path = followed_working_file(directory, log_file_name);
+    if (!path) return log_failure(path.error());
+    if (!mode.testFlag(QIODevice::ExistingOnly) && !QFileInfo::exists(*path) &&
+        !make_shared_file(*path))
         return log_failure();
-    return {};
+    if (!open_without_following(file, *path, mode & ~QIODevice::ExistingOnly)) return log_failure();
+    if (!lock_open_file(file)) return log_failure({FileFault::held_by_another_program});
+    return *path;
 }
 
 // Cuts what a power cut or a killed program left at the end of the open, locked log, and
 // leaves `note` open when there is one (none in a folder that takes no new file).
-bool heal_open_log(QFile& file, QFile& note) {
+bool heal_open_log(QFile& file, const QString& path, QFile& note) {
     if (!cut_unwritten_tail(file)) return false;
-    if (open_append_note(file, note)) return cut_torn_record(file, note);
+    if (open_append_note(path, note)) return cut_torn_record(file, note);
     note.close();
     return true;
 }
@@ -61,12 +72,13 @@ bool heal_open_log(QFile& file, QFile& note) {
 // record is synced before the note is emptied; the note itself is not synced, since after a
 // power cut the unwritten part of a record reads as NUL bytes, which are cut without it.
 Expected<void> append_record(const QDir& directory, QByteArray bytes) {
-    QFile file(directory.filePath(log_file_name));
-    if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::Unbuffered); !opened)
-        return opened;
+    QFile file;
+    const Expected<QString> opened =
+        open_locked_log(directory, file, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!opened) return std::unexpected(opened.error());
     // Without a note (a folder that takes no new file) the record is appended all the same.
     QFile note;
-    if (!heal_open_log(file, note)) return log_failure();
+    if (!heal_open_log(file, *opened, note)) return log_failure();
     const bool noting = note.isOpen();
     const qint64 former_size = file.size();
     if (!ends_with_line_break(file, former_size)) bytes.prepend(platform_line_break().toLatin1());
@@ -74,10 +86,12 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     if (file.pos() != former_size && !file.seek(former_size)) return log_failure();
     const bool noted = noting && note_append(note, former_size, bytes);
     const bool written = file.write(bytes) == bytes.size();
+    const FileFault write_fault = written ? FileFault{} : last_system_fault();
     if (!written) file.resize(former_size);
     const bool synced = written && sync_to_disk(file);
+    const FileFault sync_fault = synced || !written ? FileFault{} : last_system_fault();
     if (noted) forget_append(note);
-    if (!synced) return log_failure();
+    if (!synced) return log_failure(written ? sync_fault : write_fault);
     return {};
 }
 
@@ -113,8 +127,8 @@ struct KeptLogState {
 };
 
 std::optional<KeptLogState> state_of_kept_log(KeptLog& kept) {
-    const std::optional<FileStamp> log_now = stamp_of_file(kept.log.fileName());
-    const std::optional<FileStamp> note_now = stamp_of_file(kept.note.fileName());
+    const std::optional<FileStamp> log_now = stamp_of_file(kept.log_name);
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note_name);
     if (!is_same_file(log_now, kept.log_stamp) || !is_same_file(note_now, kept.note_stamp))
         return std::nullopt;
     // A note of this size with the log as the last record left it is that record's.
@@ -132,7 +146,7 @@ std::optional<KeptLogState> state_of_kept_log(KeptLog& kept) {
 // program has emptied or replaced it since.
 void forget_last_record_note(KeptLog& kept) {
     if (kept.note_size == 0) return;
-    const std::optional<FileStamp> note_now = stamp_of_file(kept.note.fileName());
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note_name);
     if (is_same_file(note_now, kept.note_stamp) && note_now->size == kept.note_size)
         forget_append(kept.note);
     kept.note_size = 0;
@@ -147,12 +161,13 @@ void close_kept_log(KeptLog& kept) {
 // The log of a batch opened, locked and healed as append_record opens it, then kept open
 // with its note.
 Expected<KeptLogState> open_kept_log(const QDir& directory, KeptLog& kept) {
-    kept.log.setFileName(directory.filePath(log_file_name));
-    if (auto opened = open_locked_log(kept.log, QIODevice::ReadWrite | QIODevice::Unbuffered);
-        !opened)
-        return std::unexpected(opened.error());
+    kept.log_name = directory.filePath(log_file_name);
+    const Expected<QString> opened =
+        open_locked_log(directory, kept.log, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!opened) return std::unexpected(opened.error());
     const std::optional<FileStamp> log_stamp = stamp_of_open_file(kept.log);
-    if (!heal_open_log(kept.log, kept.note) || !log_stamp) return log_failure();
+    if (!heal_open_log(kept.log, *opened, kept.note) || !log_stamp) return log_failure();
+    kept.note_name = append_note_path(*opened);
     kept.log_stamp = *log_stamp;
     if (kept.note.isOpen()) kept.note_stamp = stamp_of_open_file(kept.note).value_or(FileStamp{});
     KeptLogState state{kept.log.size(), '\n', 0};
@@ -171,7 +186,7 @@ Expected<void> append_batched_record(const QDir& directory, QByteArray bytes, Lo
     KeptLog& kept = *batch.kept;
     std::optional<KeptLogState> kept_state;
     if (kept.log.isOpen()) {
-        if (!lock_open_file(kept.log)) return log_failure();
+        if (!lock_open_file(kept.log)) return log_failure({FileFault::held_by_another_program});
         kept_state = state_of_kept_log(kept);
         if (!kept_state) close_kept_log(kept);
     }
@@ -186,16 +201,18 @@ Expected<void> append_batched_record(const QDir& directory, QByteArray bytes, Lo
         kept.note.isOpen() ? note_next_append(kept.note, state->note_size, state->size, bytes)
                            : std::nullopt;
     const bool written = write_at(kept.log, state->size, bytes);
+    const FileFault write_fault = written ? FileFault{} : last_system_fault();
     if (!written) cut_to(kept.log, state->size);
     const bool sync = syncs_now(batch);
     const bool synced = written && (!sync || sync_to_disk(kept.log));
+    const FileFault sync_fault = synced || !written ? FileFault{} : last_system_fault();
     const bool closing = !synced || sync || !noted || !kept_files_can_be_replaced();
     if (noted && closing) forget_append(kept.note);
     kept.note_size = noted && !closing ? *noted : 0;
     kept.end = state->size + bytes.size();
     unlock_open_file(kept.log);
     if (closing) close_kept_log(kept);
-    if (!synced) return log_failure();
+    if (!synced) return log_failure(written ? sync_fault : write_fault);
     batch.unsynced = !sync;
     if (sync) batch.since_sync.start();
     return {};
@@ -217,30 +234,42 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
 
 Expected<void> heal_log(const QDir& directory) {
     // Checked first without the lock, so that a sound log costs no lock at start-up.
-    if (!may_end_with_torn_record(directory.filePath(log_file_name))) return {};
-    QFile file(directory.filePath(log_file_name));
-    if (!QFileInfo(file.fileName()).isFile()) return {};
-    if (auto opened = open_locked_log(file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
-        !opened)
-        return opened;
+    // Another user's link is told by the next record, and healed by nothing.
+    const std::expected<QString, FileFault> path = followed_working_file(directory, log_file_name);
+    if (!path || !may_end_with_torn_record(*path) || !QFileInfo(*path).isFile()) return {};
+    QFile file;
+    const Expected<QString> opened =
+        open_locked_log(directory, file, QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    if (!opened) return std::unexpected(opened.error());
     QFile note;
-    if (!heal_open_log(file, note)) return log_failure();
+    if (!heal_open_log(file, *opened, note)) return log_failure();
     return {};
 }
 
 Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch) {
     if (!batch.unsynced) return {};
     // The records went into the kept log, whatever its name leads to now.
-    QFile reopened(directory.filePath(log_file_name));
-    const bool kept = batch.kept && batch.kept->log.isOpen();
-    QFile& file = kept ? batch.kept->log : reopened;
-    const bool synced =
-        (kept || file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) && sync_to_disk(file);
-    if (kept) {
-        if (lock_open_file(file)) forget_last_record_note(*batch.kept);
-        close_kept_log(*batch.kept);
+    if (batch.kept && batch.kept->log.isOpen()) {
+        KeptLog& kept = *batch.kept;
+        const bool synced = sync_to_disk(kept.log);
+        const FileFault sync_fault = synced ? FileFault{} : last_system_fault();
+        if (lock_open_file(kept.log)) forget_last_record_note(kept);
+        close_kept_log(kept);
+        if (!synced)
+            return fail(FailureKind::log,
+                        messages::with_cause(messages::cannot_sync_log(log_file_name), sync_fault));
+        batch.unsynced = false;
+        batch.since_sync.start();
+        return {};
     }
-    if (!synced) return fail(FailureKind::log, messages::cannot_sync_log(log_file_name));
+    const std::expected<QString, FileFault> path = followed_working_file(directory, log_file_name);
+    QFile file;
+    if (!path)
+        return fail(FailureKind::log,
+                    messages::with_cause(messages::cannot_sync_log(log_file_name), path.error()));
+    if (!open_without_following(file, *path, QIODevice::ReadWrite) || !sync_to_disk(file))
+        return fail(FailureKind::log, messages::with_cause(messages::cannot_sync_log(log_file_name),
+                                                           last_system_fault()));
     batch.unsynced = false;
     batch.since_sync.start();
     return {};
@@ -248,13 +277,13 @@ Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch) {
 
 Expected<void> clear_log(const QDir& directory) {
     // Opened without cutting, since the log is cut only once locked.
-    QFile file(directory.filePath(log_file_name));
-    if (auto opened = open_locked_log(file, QIODevice::ReadWrite); !opened) return opened;
+    QFile file;
+    const Expected<QString> opened = open_locked_log(directory, file, QIODevice::ReadWrite);
+    if (!opened) return std::unexpected(opened.error());
     if (!file.resize(0) || !sync_to_disk(file)) return log_failure();
     // A note of a torn record has nothing left to cut.
     QFile note;
-    if (may_end_with_torn_record(file.fileName()) && open_append_note(file, note))
-        forget_append(note);
+    if (may_end_with_torn_record(*opened) && open_append_note(*opened, note)) forget_append(note);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/file_at_offset.h"
 #include "files/file_owner.h"
+#include "files/followed_links.h"
 
 #include <QFileInfo>
 
@@ -14,10 +15,6 @@ namespace {
 // The most of a record's bytes a note keeps: whole for every record of a formula typed by
 // hand, while a note for a record of megabytes stays small.
 constexpr qint64 noted_bytes = 64 * 1024;
-
-QString append_note_path(const QString& log_path) {
-    return log_path + QStringLiteral(".append");
-}
 
 bool is_line_break(char byte) {
     return byte == '\n' || byte == '\r';
@@ -63,6 +60,10 @@ bool ends_inside_the_noted_record(QFile& log, const AppendNote& note) {
 
 }  // namespace
 
+QString append_note_path(const QString& log_path) {
+    return log_path + QStringLiteral(".append");
+}
+
 bool may_end_with_torn_record(const QString& log_path) {
     if (QFileInfo(append_note_path(log_path)).size() > 0) return true;
     QFile log(log_path);
@@ -71,16 +72,15 @@ bool may_end_with_torn_record(const QString& log_path) {
            log.size() > 0 && log.seek(log.size() - 1) && log.getChar(&last) && last == '\0';
 }
 
-bool open_append_note(const QFile& log, QFile& note) {
-    const QString path = append_note_path(log.fileName());
-    note.setFileName(path);
+bool open_append_note(const QString& log_path, QFile& note) {
+    const QString path = append_note_path(log_path);
     constexpr QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-    // A pipe named like the note would block its reading: it is no note.
-    if (note.open(mode | QIODevice::ExistingOnly)) return !note.isSequential();
-    // Every use of the note holds the log's lock, so it may be replaced here.
+    // Never through a link, nor a pipe named like the note, which would block its reading.
+    if (open_without_following(note, path, mode)) return true;
+    // Every use of the note holds the log's lock, so it may be replaced here: a link in its
+    // place is removed, not its target, and the note made anew without following one.
     QFile::remove(path);
-    return make_shared_file(path) && note.open(mode | QIODevice::ExistingOnly) &&
-           !note.isSequential();
+    return make_shared_file(path) && open_without_following(note, path, mode);
 }
 
 bool cut_unwritten_tail(QFile& log) {
