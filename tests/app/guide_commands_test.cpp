@@ -67,14 +67,6 @@ std::optional<Command> command_of(const QString& line) {
     return command;
 }
 
-const Element* element_with_id(const Element& root, const QString& id) {
-    const Element* found = nullptr;
-    for_each_element(root, [&](const Element& element) {
-        if (attribute(element, QStringLiteral("id")) == id) found = &element;
-    });
-    return found;
-}
-
 TEST(GuideCommands, EveryCommandOfTheVelmoraEvalPagePrintsWhatTheGuideShows) {
     const Page definitions = read_page(guide_folder(), u"definitions.html"_s);
     ASSERT_TRUE(definitions.root) << definitions.parse_error.toStdString();

@@ -47,14 +47,6 @@ const Element* only(const std::vector<const Element*>& elements) {
     return elements.size() == 1 ? elements.front() : nullptr;
 }
 
-const Element* element_with_id(const Element& root, const QString& id) {
-    const Element* found = nullptr;
-    for_each_element(root, [&](const Element& element) {
-        if (attribute(element, QStringLiteral("id")) == id) found = &element;
-    });
-    return found;
-}
-
 void read_example(const Page& page, const Element& element, GuideExamples& read) {
     const QString place = place_of(page, element);
     const Element* formula = only(elements_named(element, QStringLiteral("kbd")));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +115,40 @@ QStringList broken_references(const std::vector<Page>& pages, const QDir& folder
     return problems;
 }
 
+// Every page opens on the same list of every page, in the same order, where it marks itself:
+// a page added to the guide is reached from all the others.
+QStringList navigation_problems(const std::vector<Page>& pages) {
+    QStringList problems;
+    std::optional<QStringList> first_links;
+    for (const Page& page : pages) {
+        if (!page.root) continue;
+        const std::vector<const Element*> navigations =
+            elements_named(*page.root, QStringLiteral("nav"));
+        if (navigations.size() != 1) {
+            problems << page.name + QStringLiteral(" : un seul <nav> est attendu");
+            continue;
+        }
+        QStringList links;
+        QStringList current;
+        for (const Element* link : elements_named(*navigations.front(), QStringLiteral("a"))) {
+            links << attribute(*link, QStringLiteral("href")) + u' ' + text_of(*link);
+            if (attribute(*link, QStringLiteral("aria-current")) == u"page")
+                current << attribute(*link, QStringLiteral("href"));
+        }
+        if (current != QStringList{page.name})
+            problems << page.name + QStringLiteral(" : la page ne se marque pas dans <nav>");
+        if (!first_links) first_links = links;
+        if (links != *first_links)
+            problems << page.name + QStringLiteral(" : <nav> diffère de celui de ") +
+                            pages.front().name;
+        for (const Page& other : pages)
+            if (!std::ranges::any_of(
+                    links, [&](const QString& l) { return l.startsWith(other.name + u' '); }))
+                problems << page.name + QStringLiteral(" : <nav> ne mène pas à ") + other.name;
+    }
+    return problems;
+}
+
 TEST(GuideHtml, EveryPageIsFrenchWithHeadingsInOrderTablesWithHeadersAndImagesWithAlternatives) {
     const std::vector<Page> pages = read_guide();
     ASSERT_FALSE(pages.empty()) << guide_folder().path().toStdString();
@@ -126,6 +161,7 @@ TEST(GuideHtml, EveryPageIsFrenchWithHeadingsInOrderTablesWithHeadersAndImagesWi
 TEST(GuideHtml, NoLinkImageOrStyleSheetLeadsIntoNothing) {
     const std::vector<Page> pages = read_guide();
     EXPECT_EQ(broken_references(pages, guide_folder()), QStringList());
+    EXPECT_EQ(navigation_problems(pages), QStringList());
     // The first page is the one F1 opens when no other fits.
     EXPECT_TRUE(
         std::ranges::any_of(pages, [](const Page& page) { return page.name == u"index.html"; }));
@@ -164,6 +200,16 @@ TEST(GuideHtml, ChecksFindEachFaultOfABrokenPage) {
               QStringList({u"faute.html, ligne 2 : absente.png introuvable"_s,
                            u"faute.html, ligne 2 : pas d'id « y » dans faute.html"_s,
                            u"faute.html, ligne 3 : autre.html introuvable"_s}));
+
+    std::vector<Page> two;
+    two.push_back(parse_page(
+        u"a.html"_s,
+        R"(<html><nav><a href="a.html" aria-current="page">A</a> <a href="b.html">B</a></nav></html>)"));
+    two.push_back(parse_page(u"b.html"_s, R"(<html><nav><a href="a.html">A</a></nav></html>)"));
+    EXPECT_EQ(navigation_problems(two),
+              QStringList({u"b.html : la page ne se marque pas dans <nav>"_s,
+                           u"b.html : <nav> diffère de celui de a.html"_s,
+                           u"b.html : <nav> ne mène pas à b.html"_s}));
 
     EXPECT_NE(parse_page(QStringLiteral("entite.html"), "<html><p>&nbsp;</p></html>").parse_error,
               QString());

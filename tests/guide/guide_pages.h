@@ -127,6 +127,14 @@ inline std::vector<const Element*> elements_named(const Element& root, const QSt
     return found;
 }
 
+inline const Element* element_with_id(const Element& root, const QString& id) {
+    const Element* found = nullptr;
+    for_each_element(root, [&](const Element& element) {
+        if (attribute(element, QStringLiteral("id")) == id) found = &element;
+    });
+    return found;
+}
+
 // The nearest of `element` and its ancestors that has `name` set, or null.
 inline const Element* nearest_with_attribute(const Element* element, const QString& name) {
     for (; element; element = element->parent)
