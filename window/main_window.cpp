@@ -1,9 +1,11 @@
 #include "window/main_window.h"
 
+#include "files/program_start.h"
 #include "files/working_files_in.h"
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/guide_help.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
 #include "window/window_controls.h"
@@ -11,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -158,6 +161,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     context.files = std::move(kept.files);
     context.read_definitions_sources = std::move(kept.read_sources);
     context.launchers = std::move(launchers);
+    context.guide_folder = installed_guide_folder(QCoreApplication::applicationDirPath());
 
     window->root = std::make_unique<QWidget>();
     QWidget* root = window->root.get();
@@ -182,6 +186,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     fit_to_screen(*window);
     set_tab_order(*window);
     follow_stay_on_top_option(window->options, *root);
+    add_guide_help(*window);
     return window;
 }
 

@@ -57,6 +57,7 @@ inline QString slot_label_name(int slot) {
 
 // Tooltips: what each control does, in one short sentence.
 namespace tips {
+inline const QString formula_box = QStringLiteral("F1 : le guide de Velmora.");
 inline const QString two_decimals = QStringLiteral("Montre le résultat arrondi à deux décimales.");
 inline const QString thousand_separator =
     QStringLiteral("Sépare les milliers du résultat par une espace.");
@@ -147,6 +148,12 @@ inline const QString no_log_yet = QStringLiteral("Aucun calcul n'a encore été 
 inline const QString editor_not_started =
     QStringLiteral("L'éditeur de texte n'a pas pu être lancé.");
 inline const QString browser_not_started = QStringLiteral("Le navigateur n'a pas pu être ouvert.");
+inline QString guide_not_installed(const QString& page) {
+    return QStringLiteral("Le guide de Velmora n'est pas installé : %1 est introuvable.").arg(page);
+}
+
+// The user's guide: the formula box's context-menu entry, which F1 opens too.
+inline const QString guide_entry = QStringLiteral("Guide de Velmora");
 
 // The information site: its host name is shared by the link's text and its address.
 inline const QString information_host = QStringLiteral("velmora.example");
