@@ -143,7 +143,8 @@ inline QString marks(const QStringList& places) {
 }
 }  // namespace spoken
 
-// Failures of the desktop, shown on the result line.
+// Failures of the desktop, shown on the result line. The guide's table of messages is held
+// against this block, up to its first empty line.
 inline const QString no_log_yet = QStringLiteral("Aucun calcul n'a encore été journalisé.");
 inline const QString editor_not_started =
     QStringLiteral("L'éditeur de texte n'a pas pu être lancé.");

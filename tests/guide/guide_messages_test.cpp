@@ -48,7 +48,7 @@ QStringList literal_texts(const QString& source) {
 QString source_of(const QString& path) {
     QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/") + path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.readAll()).remove(u'\r');  // a checkout with CR LF too
 }
 
 // Whether `message` is a sequence of `texts` and placeholders, nothing else.
@@ -101,11 +101,23 @@ TEST(GuideMessages, EveryMessageOfTheEngineAndTheFilesIsInTheGuidesTableAndOnlyT
     EXPECT_EQ(mismatch.messages_not_from_program, QStringList());
 }
 
-TEST(GuideMessages, TheWindowsMessagesInTheGuideAreTheWindowsOwn) {
-    const QStringList texts = literal_texts(source_of(u"window/window_texts.h"_s));
-    const QStringList messages = guide_messages(u"message-fenetre"_s);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(compare(texts, messages).messages_not_from_program, QStringList());
+// The window's own failures: the block of window_texts.h that opens with `heading` and ends
+// at the first empty line.
+QString failures_block(const QString& source, const QString& heading) {
+    const qsizetype start = source.indexOf(heading);
+    if (start < 0) return {};
+    const qsizetype end = source.indexOf(u"\n\n"_s, start);
+    return source.sliced(start, (end < 0 ? source.size() : end) - start);
+}
+
+TEST(GuideMessages, TheWindowsFailuresAreInTheGuidesTableAndOnlyThose) {
+    const QString source = source_of(u"window/window_texts.h"_s);
+    const QStringList failures = literal_texts(
+        failures_block(source, u"// Failures of the desktop, shown on the result line."_s));
+    ASSERT_FALSE(failures.isEmpty());
+    const Mismatch mismatch = compare(failures, guide_messages(u"message-fenetre"_s));
+    EXPECT_EQ(mismatch.texts_not_in_guide, QStringList());
+    EXPECT_EQ(mismatch.messages_not_from_program, QStringList());
 }
 
 // The reading of the headers and the comparison, on a small header: a text changed on one
