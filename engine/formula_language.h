@@ -15,6 +15,14 @@ namespace velmora {
 // syntax. Positions count Unicode characters from 0; digits and word characters are
 // those of any script.
 
+// The decimal commas of a typed formula as the evaluator's points, as the pipeline reads it
+// and the log records it: "1,5*2" -> "1.5*2". Every comma is decimal: arguments are
+// separated by ";".
+QString with_decimal_points(QStringView typed);
+
+// The way back, a formula as read in the log given as the user types it: "1.5*2" -> "1,5*2".
+QString with_decimal_commas(QStringView recorded);
+
 // Unmatched "(" and ")": every ")" without a partner, then the "(" left open, lowest first.
 //   "())(" -> {2, 3};  ")1+2(" -> {0, 4}
 std::vector<qsizetype> parenthesis_check(QStringView text);

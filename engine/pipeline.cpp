@@ -75,8 +75,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         return outcome;
     }
     if (trimmed.size() > max_formula_length) return refuse_too_long_formula();
-    QString typed = trimmed.toString();
-    typed.replace(u',', u'.');
+    const QString typed = with_decimal_points(trimmed);
 
     if (std::vector<qsizetype> positions = parenthesis_check(typed); !positions.empty()) {
         EvaluationOutcome outcome = stop_with_error(

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -56,11 +57,13 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
-// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result)
-// and Escape (it does what "RAZ formule" does).
+// act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
+// Ctrl+C without a selection (it copies the shown result) and Escape (it does what "RAZ
+// formule" does).
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
-    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R)) return true;
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H))
+        return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
 
@@ -97,8 +100,13 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.recall_menu();
         return true;
     }
+    if (is_chord(key, Qt::Key_H)) {
+        hooks.history();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
+        if (!is_walking(box.history)) hooks.walk_starts();
         show_earlier_formula(box);
         return true;
     }
@@ -190,6 +198,26 @@ void show_earlier_formula(FormulaBox& box) {
 
 void show_later_formula(FormulaBox& box) {
     if (std::optional<QString> formula = step_forward(box.history)) replace_formula(box, *formula);
+}
+
+void set_formula_menu(FormulaBox& box, std::vector<FormulaMenuEntry> entries) {
+    QPlainTextEdit* editor = box.editor;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
+                     [editor, entries = std::move(entries)](const QPoint& at) {
+                         std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(at));
+                         menu->addSeparator();
+                         std::vector<QAction*> actions;
+                         for (const FormulaMenuEntry& entry : entries) {
+                             QAction* action = menu->addAction(entry.text);
+                             action->setShortcut(entry.keys);
+                             action->setShortcutVisibleInContextMenu(true);
+                             actions.push_back(action);
+                         }
+                         QAction* chosen = menu->exec(editor->viewport()->mapToGlobal(at));
+                         for (std::size_t i = 0; i < actions.size(); ++i)
+                             if (chosen == actions[i]) entries[i].choose();
+                     });
 }
 
 }  // namespace velmora

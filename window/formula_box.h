@@ -3,9 +3,11 @@
 #include "window/formula_history.h"
 #include "window/formula_marks.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -30,16 +32,29 @@ struct FormulaBoxHooks {
     std::function<void()> clear;         // Escape, as "RAZ formule"
     std::function<void()> save_menu;     // Ctrl+M: the menu that saves the result in a slot
     std::function<void()> recall_menu;   // Ctrl+R: the menu that inserts a slot
+    std::function<void()> history;       // Ctrl+H: "Historique"
+    std::function<void()> walk_starts;   // Ctrl+Up from the newest: the history brought up to date
     std::function<void()> user_changed;  // a key or an edit that changes the text or cursor
 };
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
-// the run, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types a tab), Ctrl+C without a
-// selection copies the result, Ctrl+M and Ctrl+R open the memory menus and Escape empties
-// the box. A frame in the focus colour shows when the box has the keyboard. `box` must stay where
-// it is for as long as `parent` lives.
+// the history, Ctrl+H opens its list, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types
+// a tab), Ctrl+C without a selection copies the result, Ctrl+M and Ctrl+R open the memory
+// menus and Escape empties the box. A frame in the focus colour shows when the box has the
+// keyboard. `box` must stay where it is for as long as `parent` lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
+
+// An entry the window adds to the box's context menu, after Qt's editing entries.
+struct FormulaMenuEntry {
+    QString text;
+    QKeySequence keys;  // the shortcut that does the same, shown beside the text
+    std::function<void()> choose;
+};
+
+// The box's context menu, by the mouse or the keyboard: Qt's editing entries, then `entries`
+// in their order after a separator.
+void set_formula_menu(FormulaBox& box, std::vector<FormulaMenuEntry> entries);
 
 // The whole content of the box, lines joined by "\n", characters as typed.
 QString formula_box_text(const FormulaBox& box);
@@ -55,7 +70,7 @@ void insert_in_formula(FormulaBox& box, const QString& text);
 // The box takes the keyboard back after an action, its cursor where the action left it.
 void give_formula_the_keyboard(FormulaBox& box);
 
-// The formula evaluated before (or after) the shown one during this run.
+// The formula evaluated before (or after) the shown one, in this run or the log.
 void show_earlier_formula(FormulaBox& box);
 void show_later_formula(FormulaBox& box);
 

@@ -5,13 +5,11 @@
 #include "window/spoken.h"
 #include "window/window_texts.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,20 +29,6 @@ bool is_among(const Buttons& buttons, const QWidget* control) {
 bool is_memory_control(const MemoryArea& memory, const QWidget* control) {
     return control == memory.clear || is_among(memory.save_buttons, control) ||
            is_among(memory.recall_buttons, control) || is_among(memory.slot_labels, control);
-}
-
-// The standard editing menu of the box, then the guide.
-void show_formula_menu(MainWindow& window, const QPoint& where) {
-    QPlainTextEdit* editor = window.formula.editor;
-    std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(where));
-    menu->addSeparator();
-    QAction* guide = menu->addAction(window_texts::guide_entry);
-    guide->setShortcut(QKeySequence::HelpContents);
-    QObject::connect(guide, &QAction::triggered, editor, [&window] {
-        open_guide(window.result.line, window.context,
-                   guide_page_for(window, window.formula.editor));
-    });
-    menu->exec(editor->viewport()->mapToGlobal(where));
 }
 
 }  // namespace
@@ -94,6 +78,13 @@ void open_guide(ResultLine& line, WindowContext& context, const QString& page) {
     });
 }
 
+FormulaMenuEntry guide_menu_entry(MainWindow& window) {
+    return {window_texts::guide_entry, QKeySequence(QKeySequence::HelpContents), [&window] {
+                open_guide(window.result.line, window.context,
+                           guide_page_for(window, window.formula.editor));
+            }};
+}
+
 void add_guide_help(MainWindow& window) {
     QWidget* root = window.root.get();
     auto* help = new QShortcut(QKeySequence::HelpContents, root);
@@ -102,11 +93,7 @@ void add_guide_help(MainWindow& window) {
         open_guide(window.result.line, window.context,
                    guide_page_for(window, window.root->focusWidget()));
     });
-    QPlainTextEdit* editor = window.formula.editor;
-    editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
-                     [&window](const QPoint& where) { show_formula_menu(window, where); });
-    editor->setToolTip(window_texts::tips::formula_box);
+    window.formula.editor->setToolTip(window_texts::tips::formula_box);
 }
 
 }  // namespace velmora

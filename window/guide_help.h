@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/formula_box.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,10 @@ QString guide_page_for(const MainWindow& window, const QWidget* control);
 
 // The address of `page` ("memoires.html", "fenetre.html#journal") in the guide's `folder`.
 QUrl guide_address(const QString& folder, const QString& page);
+
+// The entry "Guide de Velmora" (F1) of the formula box's context menu: the guide's page of the
+// formula language.
+FormulaMenuEntry guide_menu_entry(MainWindow& window);
 
 // Opens `page` of the guide installed in `context.guide_folder`, as F1 does; a failure is
 // shown on `line`.

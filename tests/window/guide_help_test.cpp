@@ -87,8 +87,8 @@ void GuideHelpTest::formula_box_menu_holds_the_guide_and_its_tooltip_says_f1() {
         }
         QVERIFY(guide);
         guide_keys = guide->shortcut();
-        guide->trigger();
-        menu->close();
+        menu->setActiveAction(guide);
+        QTest::keyClick(menu, Qt::Key_Return);
     });
     const QPoint inside(10, 10);
     QContextMenuEvent right_click(QContextMenuEvent::Mouse, inside,
