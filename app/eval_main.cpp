@@ -42,8 +42,7 @@ constexpr std::string_view usage_text =
     "sur le disque à la fin.\n";
 
 // The usage, then the page of the user's guide installed with this program.
-QByteArray help_text(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+QByteArray help_text() {
     const QString guide =
         QDir(velmora::installed_guide_folder(QCoreApplication::applicationDirPath()))
             .filePath(QStringLiteral("index.html"));
@@ -88,7 +87,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
         } else {
-            arguments.formulas.push_back(velmora::argument_text(argc, argv, i));
+            arguments.formulas.push_back(velmora::argument_text(i));
         }
     }
     const bool json_with_others = arguments.json && (!arguments.formulas.empty() || argc > 2);
@@ -180,18 +179,21 @@ int main(int argc, char** argv) {
         write_line("velmora-eval " VELMORA_VERSION_LABEL);
         return 0;
     }
+    // For the arguments as text (velmora::argument_text) and the program's folder; no event
+    // loop runs.
+    const QCoreApplication application(argc, argv);
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        velmora::write_text(stdout, help_text(argc, argv));
+        velmora::write_text(stdout, help_text());
         return 0;
     }
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        velmora::write_text(stderr, help_text(argc, argv));
+        velmora::write_text(stderr, help_text());
         return 2;
     }
     velmora::prepare_working_files(QDir::current());
     // As at the window's start-up, a missing memory file is created for the saves.
-    if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
+    if (arguments->memory_slot) velmora::prepare_memory_slots(QDir::current());
     // One sync a second at most: a sync for each of thousands of records would cost more
     // than all their evaluations.
     const auto log_batch = std::make_shared<velmora::LogBatch>();

@@ -267,7 +267,7 @@ void remember_evaluation(FormulaHistory& history, const QString& formula,
     std::optional<LogRecord> calculation;
     if (!outcome.failure_kind && state.last_valid_result) {
         if (Expected<LogRecord> record =
-                log_record_of(with_decimal_points(formula.trimmed()), *state.last_valid_result))
+                log_record_of(replace_decimal_comma(formula.trimmed()), *state.last_valid_result))
             calculation = std::move(*record);
     }
     remember_formula(history, formula, calculation, logging);

@@ -11,6 +11,7 @@
 
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
 #include "tests/guide/guide_pages.h"
