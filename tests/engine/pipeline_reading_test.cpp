@@ -48,5 +48,27 @@ TEST(PipelineReading, WorkingTextOfTheLastEvaluation) {
     }
 }
 
+// A number followed by "%" is that number divided by 100, wherever it stands: what the README
+// tells users, who argue about it on every calculator.
+TEST(PipelineReading, PercentagesAreHundredths) {
+    const Definitions definitions = test_support::template_definitions();
+    const struct {
+        const char16_t* formula;
+        const char16_t* result_line;
+    } rows[] = {
+        {u"100+20%", u"Résultat : 100.2"},
+        {u"100*(1+20%)", u"Résultat : 120.0"},
+        {u"Calcul_TTC[100;20%]", u"Résultat : 120.0"},
+        {u"50%*80", u"Résultat : 40.0"},
+        {u"7 % 2", u"Résultat : 1"},
+        {u"7\\2", u"Résultat : 1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(shown(row.formula));
+        EXPECT_EQ(test_support::run(row.formula, definitions).result_line,
+                  QString::fromUtf16(row.result_line));
+    }
+}
+
 }  // namespace
 }  // namespace velmora
