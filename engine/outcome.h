@@ -17,7 +17,9 @@ struct ErrorMark {
     friend bool operator==(const ErrorMark&, const ErrorMark&) = default;
 };
 
-enum class Colour { black, red };
+// How the result line draws its text: a result in the palette's own text colour (black on a
+// light palette, white on a dark one), a failure in red.
+enum class Colour { plain_text, red };
 enum class ButtonChange { leave, enable, disable };
 
 // Everything one run of evaluate_expression asks the window to change.

@@ -119,7 +119,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
 
     EvaluationOutcome outcome;
     outcome.result_line = std::move(*result_line);
-    outcome.colour = Colour::black;
+    outcome.colour = Colour::plain_text;
     state.last_valid_result = *value;
     if (options.logging) {
         if (Expected<void> logged = files.append_log(typed, *value); !logged)

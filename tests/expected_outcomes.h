@@ -24,7 +24,7 @@ inline EvaluationOutcome empty_formula_outcome() {
 // "Résultat : " and the display text.
 inline EvaluationOutcome success_outcome(const QString& display) {
     return {.result_line = QStringLiteral("Résultat : ") + display,
-            .colour = Colour::black,
+            .colour = Colour::plain_text,
             .copy_button = ButtonChange::enable,
             .memo_buttons = ButtonChange::enable,
             .marks = std::nullopt,

@@ -9,28 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextDocument>
-
-#include <utility>
 
 namespace velmora {
 namespace {
 
 constexpr int fewest_formula_lines = 3;
-
-// Text the program puts in the box is not a change by the user: it clears nothing.
-class InsertionByProgram {
-  public:
-    explicit InsertionByProgram(FormulaBox& box)
-        : box_(box), was_(std::exchange(box.inserting_text, true)) {}
-    ~InsertionByProgram() { box_.inserting_text = was_; }
-    InsertionByProgram(const InsertionByProgram&) = delete;
-    InsertionByProgram& operator=(const InsertionByProgram&) = delete;
-
-  private:
-    FormulaBox& box_;
-    bool was_;
-};
 
 bool is_evaluation_key(const QKeyEvent& key) {
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -175,8 +160,9 @@ QString formula_box_text(const FormulaBox& box) {
     return text;
 }
 
+// Text the program puts in the box is not a change by the user: it clears nothing.
 void replace_formula(FormulaBox& box, const QString& text) {
-    const InsertionByProgram by_program(box);
+    const QScopedValueRollback by_program(box.inserting_text, true);
     remove_error_marks(box.marks);
     // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
     QTextCursor cursor(box.editor->document());
@@ -186,7 +172,7 @@ void replace_formula(FormulaBox& box, const QString& text) {
 }
 
 void insert_in_formula(FormulaBox& box, const QString& text) {
-    const InsertionByProgram by_program(box);
+    const QScopedValueRollback by_program(box.inserting_text, true);
     QTextCursor cursor = box.editor->textCursor();
     cursor.clearSelection();
     cursor.insertText(text, QTextCharFormat());

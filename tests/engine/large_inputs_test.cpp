@@ -81,7 +81,7 @@ TEST(LargeInputs, TreeOfFunctionsNamingManyVariables) {
     definitions.functions[u"L"_s] = {{u"x"_s}, leaf};
     add_built_in_functions(definitions.functions);
     const EvaluationOutcome outcome = run(u"T0[1]", definitions);
-    if (outcome.colour == Colour::black) {
+    if (outcome.colour == Colour::plain_text) {
         EXPECT_EQ(outcome.result_line, u"Résultat : "_s + QString::number(2048 * 1001));
     } else {
         EXPECT_EQ(outcome.failure_kind, FailureKind::overflow);
@@ -129,7 +129,7 @@ TEST(LargeInputs, OrdinaryWorkIsFarFromTheBound) {
     QString formula;
     while (formula.size() < 1'000'000) formula += piece;
     const EvaluationOutcome outcome = run(formula + u"1"_s, definitions);
-    EXPECT_EQ(outcome.colour, Colour::black) << shown(outcome.result_line.left(200));
+    EXPECT_EQ(outcome.colour, Colour::plain_text) << shown(outcome.result_line.left(200));
 }
 
 // A megabyte of ")" is one marked range, and the outcome stays small.
