@@ -4,8 +4,10 @@
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/formula_reading.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -57,6 +59,14 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
                 open_recall_menu(window.memory, memory_neighbours(window), context);
             },
         .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
+        .show_reading =
+            [&window, &context] {
+                show_formula_reading(window.formula, window.result, window.memory, context);
+            },
+        .pasted =
+            [&context](const QString& inserted) {
+                tell_screen_reader(context, window_texts::spoken::pasted(inserted));
+            },
     };
 }
 
