@@ -7,6 +7,7 @@
 #include "window/window_texts.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
