@@ -1,5 +1,6 @@
 #include "engine/pasted_text.h"
 
+#include "engine/characters.h"
 #include "engine/patterns.h"
 
 #include <optional>
@@ -7,10 +8,11 @@
 namespace velmora {
 namespace {
 
-using patterns::code_point_at;
-using patterns::is_digit;
 using patterns::is_word_character;
-using patterns::next_index;
+
+bool is_digit(char32_t c) {
+    return is_decimal_digit(c);
+}
 
 // Stands for the position past the last character.
 constexpr char32_t end_of_text = 0x110000;
@@ -85,7 +87,7 @@ std::optional<NumberReading> read_number(QStringView text, qsizetype start) {
     NumberReading number{lead.end, lead.end, lead.end, 0};
     // Groups follow one to three digits, never a leading zero.
     const char32_t mark = at(text, lead.end);
-    if (lead.count <= 3 && QChar::digitValue(code_point_at(text, start)) != 0 &&
+    if (lead.count <= 3 && decimal_digit_value(code_point_at(text, start)) != 0 &&
         (is_blank(mark) || mark == U'.')) {
         int groups = 0;
         qsizetype index = lead.end;

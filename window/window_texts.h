@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/patterns.h"
+#include "engine/characters.h"
 #include "velmora_version.h"
 
 #include <QString>
@@ -13,12 +13,8 @@ namespace velmora::window_texts {
 // or tells at once; a longer one is cut there, "…" after it.
 inline constexpr qsizetype most_characters_shown = 1000;
 inline QString shortened(const QString& text) {
-    qsizetype index = 0;
-    for (qsizetype shown = 0; index < text.size(); ++shown) {
-        if (shown == most_characters_shown) return text.first(index) + u'…';
-        index = patterns::next_index(text, index);
-    }
-    return text;
+    const qsizetype cut = IndexCounter{text}.index_of(most_characters_shown);
+    return cut == text.size() ? text : text.first(cut) + u'…';
 }
 
 inline QString window_title() {
