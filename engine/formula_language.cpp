@@ -69,6 +69,10 @@ bool is_zero_denominator(QStringView text) {
 
 }  // namespace
 
+QString with_decimal_commas(QStringView recorded) {
+    return recorded.toString().replace(u'.', u',');
+}
+
 std::vector<qsizetype> parenthesis_check(QStringView text) {
     PairScan scan = scan_pairs(text, u'(', u')', false);
     std::vector<qsizetype> positions = std::move(scan.unmatched_closers);

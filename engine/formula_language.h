@@ -40,6 +40,8 @@ QString convert_percentages(QString&& text);
 // "," is the decimal separator, read as the evaluator's ".": "12,5" -> "12.5". A text
 // without "," given to own comes back as it is.
 QString replace_decimal_comma(QString&& text);
+// The way back, a formula as read in the log given as the user types it: "1.5*2" -> "1,5*2".
+QString with_decimal_commas(QStringView recorded);
 
 // "\" is the remainder operator: 7\2 -> 7%2. The form taking a text it owns rewrites it in
 // place, so that a long formula is not copied once more.

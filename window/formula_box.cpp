@@ -99,11 +99,13 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
-// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result)
-// and Escape (it does what "RAZ formule" does).
+// act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
+// Ctrl+L (the reading it shows takes the result line), Ctrl+C without a selection (it
+// copies the shown result) and Escape (it does what "RAZ formule" does).
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
-    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_L))
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H) ||
+        is_chord(key, Qt::Key_L))
         return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
@@ -141,12 +143,17 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.recall_menu();
         return true;
     }
+    if (is_chord(key, Qt::Key_H)) {
+        hooks.history();
+        return true;
+    }
     if (is_chord(key, Qt::Key_L)) {
         hooks.show_reading();
         return true;
     }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
+        if (!is_walking(box.history)) hooks.walk_starts();
         show_earlier_formula(box);
         return true;
     }

@@ -11,10 +11,10 @@ namespace velmora {
 namespace {
 
 QString reading_line(const FormulaBox& formula, const EngineState& state) {
-    // The newest formula remembered is the one the last evaluation read, unless that one was
+    // The newest formula of the run is the one the last evaluation read, unless that one was
     // blank, and then there is no reading either.
-    const std::deque<QString>& evaluated = formula.history.formulas;
-    if (evaluated.empty() || evaluated.back() != formula_box_text(formula))
+    const std::deque<RunFormula>& evaluated = formula.history.run;
+    if (evaluated.empty() || evaluated.back().formula != formula_box_text(formula))
         return window_texts::reading_needs_evaluation;
     if (!state.working_text) return window_texts::reading_stopped_early;
     return window_texts::reading(*state.working_text);

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -50,22 +51,26 @@ bool paste_by_keys(QPlainTextEdit* box, const QString& text, Qt::Key key,
 }
 
 // The context menu opened from the keyboard, its paste entry chosen: the one that shows
-// Ctrl+V, whatever the language of its text.
+// Ctrl+V, whatever the language of its text. The menu may run its own event loop.
 bool paste_from_the_menu(QPlainTextEdit* box, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
+    bool chosen = false;
+    QTimer::singleShot(0, box, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* entry : menu->actions()) {
+            if (!chosen && entry->text().endsWith(u'\t' + keys)) {
+                entry->trigger();
+                chosen = true;
+            }
+        }
+        menu->close();
+    });
     const QPoint where = box->cursorRect().center();
     QContextMenuEvent open(QContextMenuEvent::Keyboard, where, box->mapToGlobal(where));
     QCoreApplication::sendEvent(box, &open);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return false;
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    const QList<QAction*> entries = menu->actions();
-    const auto paste = std::ranges::find_if(
-        entries, [&keys](const QAction* entry) { return entry->text().endsWith(u'\t' + keys); });
-    if (paste == entries.end()) return false;
-    (*paste)->trigger();
-    menu->close();
-    return true;
+    return QTest::qWaitFor([&chosen] { return chosen; });
 }
 
 // Dropped where the cursor stands, as from another program.
