@@ -33,12 +33,6 @@ class PasteAndReadingTest : public QObject {
 
 namespace {
 
-std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
-    auto heard = std::make_shared<QStringList>();
-    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
-    return heard;
-}
-
 void put_cursor_last(QPlainTextEdit* box) {
     box->moveCursor(QTextCursor::End);
 }
