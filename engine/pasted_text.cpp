@@ -10,10 +10,6 @@ namespace {
 
 using patterns::is_word_character;
 
-bool is_digit(char32_t c) {
-    return is_decimal_digit(c);
-}
-
 // Stands for the position past the last character.
 constexpr char32_t end_of_text = 0x110000;
 
@@ -36,7 +32,7 @@ bool is_sign(char32_t c) {
 }
 
 bool digit_at(QStringView text, qsizetype index) {
-    return index < text.size() && is_digit(code_point_at(text, index));
+    return index < text.size() && is_decimal_digit(code_point_at(text, index));
 }
 
 // A blank, then a digit: what joins one digit group to the next.
@@ -206,7 +202,7 @@ Word skip_word(QStringView text, qsizetype index) {
             word.last = code_point_at(text, word.end);
             word.end = next_index(text, word.end);
         }
-        if (!is_digit(word.last) || !blank_then_digit(text, word.end)) return word;
+        if (!is_decimal_digit(word.last) || !blank_then_digit(text, word.end)) return word;
         word.end = next_index(text, word.end);  // the blank, a digit group after it
     }
 }
@@ -222,7 +218,7 @@ QString read_pasted_text(QStringView pasted) {
     while (index < text.size()) {
         const char32_t c = code_point_at(text, index);
         const qsizetype next = next_index(text, index);
-        if (is_digit(c) && previous != U'.' && previous != U',') {
+        if (is_decimal_digit(c) && previous != U'.' && previous != U',') {
             if (std::optional<NumberReading> number = read_number(text, index)) {
                 drop_group_marks(reading, *number);
                 const AfterNumber after = pass_after_number(reading, number->end);
