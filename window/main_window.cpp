@@ -5,10 +5,12 @@
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/formula_reading.h"
 #include "window/guide_help.h"
 #include "window/history_list.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -68,6 +70,14 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
         .walk_starts = [&window,
                         &context] { follow_log(window.formula.history, context.directory); },
         .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
+        .show_reading =
+            [&window, &context] {
+                show_formula_reading(window.formula, window.result, window.memory, context);
+            },
+        .pasted =
+            [&context](const QString& inserted) {
+                tell_screen_reader(context, window_texts::spoken::pasted(inserted));
+            },
     };
 }
 

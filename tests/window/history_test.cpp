@@ -84,13 +84,6 @@ QStringList rows(const QListView* list) {
     return shown;
 }
 
-// What the window told the screen reader, in order.
-std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
-    auto heard = std::make_shared<QStringList>();
-    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
-    return heard;
-}
-
 }  // namespace
 
 void HistoryTest::ctrl_up_goes_on_into_the_log_and_back() {
