@@ -5,9 +5,12 @@
 #include "window/program_colours.h"
 #include "window/window_texts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -48,6 +51,12 @@ bool is_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
 }
 
+// Shift+F10, the context-menu key's chord; the Menu key itself reaches the box as the
+// platform's request for the menu.
+bool is_context_menu_key(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
 // Ctrl+M and Ctrl+R, the memory chords, as letters: the same keys on AZERTY and QWERTY.
 bool is_chord(const QKeyEvent& key, Qt::Key letter) {
     return key.key() == letter && key.modifiers() == Qt::ControlModifier;
@@ -56,12 +65,26 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
-// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result)
-// and Escape (it does what "RAZ formule" does).
+// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result),
+// Escape (it does what "RAZ formule" does) and the keys of the context menu.
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
-    if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
+    if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key) ||
+        is_context_menu_key(key) || key.key() == Qt::Key_Menu)
+        return true;
     if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R)) return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
+}
+
+// The box's context menu opened from the keyboard, under the cursor rather than under the
+// mouse pointer where the platform would open it, and once: the platform may answer the same
+// key with a request of its own.
+void open_context_menu(FormulaBox& box) {
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr) return;
+    const QPoint at = box.editor->cursorRect().bottomLeft();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at,
+                              box.editor->viewport()->mapToGlobal(at));
+    const QScopedValueRollback opening(box.opening_context_menu, true);
+    QCoreApplication::sendEvent(box.editor, &request);
 }
 
 void leave_formula_box(const FormulaBox& box, bool forward) {
@@ -89,6 +112,10 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.clear();
         return true;
     }
+    if (is_context_menu_key(key)) {
+        open_context_menu(box);
+        return true;
+    }
     if (is_chord(key, Qt::Key_M)) {
         hooks.save_menu();
         return true;
@@ -112,6 +139,7 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
 }  // namespace
 
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent) {
+    box.tell_screen_reader = hooks.tell_screen_reader;
     box.label = new QLabel(window_texts::formula_label, parent);
     box.editor = new QPlainTextEdit(parent);
     QPlainTextEdit* editor = box.editor;
@@ -134,6 +162,12 @@ void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent)
             // The result goes first, before a key of the box's own acts.
             if (!key_keeps_the_result(box, key)) hooks.user_changed();
             return run_formula_key(box, hooks, key);
+        }
+        // The platform's own request, from the Menu key, opens the menu under the cursor.
+        if (event.type() == QEvent::ContextMenu && !box.opening_context_menu &&
+            static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard) {
+            open_context_menu(box);
+            return true;
         }
         if (event.type() == QEvent::InputMethod &&
             !static_cast<QInputMethodEvent&>(event).commitString().isEmpty())
@@ -164,11 +198,19 @@ QString formula_box_text(const FormulaBox& box) {
 void replace_formula(FormulaBox& box, const QString& text) {
     const QScopedValueRollback by_program(box.inserting_text, true);
     remove_error_marks(box.marks);
+    const bool changes = formula_box_text(box) != text;
+    const int cursor_before = box.editor->textCursor().position();
     // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
     QTextCursor cursor(box.editor->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text, QTextCharFormat());
     box.editor->setTextCursor(cursor);
+    // Screen readers take text the program inserts for no key's doing and speak nothing of
+    // it; what they speak is the line the cursor moves to. A cursor that stays moves nowhere.
+    // A box without the keyboard is read whole when it takes it back.
+    if (changes && cursor.position() == cursor_before && box.editor->hasFocus() &&
+        box.tell_screen_reader)
+        box.tell_screen_reader(text);
 }
 
 void insert_in_formula(FormulaBox& box, const QString& text) {

@@ -21,6 +21,10 @@ struct FormulaBox {
     FormulaHistory history;
     // True while the program itself changes the text, which then clears nothing.
     bool inserting_text = false;
+    // True while the box opens its own context menu, which takes no other request meanwhile.
+    bool opening_context_menu = false;
+    // What the box has the screen reader told about its own changes.
+    std::function<void(const QString& text)> tell_screen_reader;
 };
 
 // What the box's own keys and the user's edits ask of the rest of the window.
@@ -31,21 +35,26 @@ struct FormulaBoxHooks {
     std::function<void()> save_menu;     // Ctrl+M: the menu that saves the result in a slot
     std::function<void()> recall_menu;   // Ctrl+R: the menu that inserts a slot
     std::function<void()> user_changed;  // a key or an edit that changes the text or cursor
+    // Tells the screen reader a change of the box it would not read by itself.
+    std::function<void(const QString& text)> tell_screen_reader;
 };
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
 // the run, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types a tab), Ctrl+C without a
-// selection copies the result, Ctrl+M and Ctrl+R open the memory menus and Escape empties
-// the box. A frame in the focus colour shows when the box has the keyboard. `box` must stay where
-// it is for as long as `parent` lives.
+// selection copies the result, Ctrl+M and Ctrl+R open the memory menus, Escape empties the
+// box, and Shift+F10 or the Menu key opens its context menu at the cursor. A frame in the focus
+// colour shows when the box has the keyboard. `box` must stay where it is for as long as `parent`
+// lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
 
 // The whole content of the box, lines joined by "\n", characters as typed.
 QString formula_box_text(const FormulaBox& box);
 
 // Replaces the whole content as text inserted by the program (it clears nothing; Ctrl+Z
-// gives the former text back) and removes the marks; the cursor goes last.
+// gives the former text back) and removes the marks; the cursor goes last. The new text is
+// heard once: a screen reader reads the line where the cursor lands, and a text whose
+// cursor lands where it stood (one of the same length) is told to it instead.
 void replace_formula(FormulaBox& box, const QString& text);
 
 // Inserts at the box's insertion cursor, whether or not the box has the focus, never over

@@ -6,6 +6,7 @@
 #include "window/event_hook.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -42,10 +43,7 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
     WindowContext& context = window.context;
     return {
         .evaluate = [&window] { evaluate_formula(evaluation_areas(window), window.context); },
-        .copy_result =
-            [&window, &context] {
-                copy_result_when_enabled(window.result, window.formula, context);
-            },
+        .copy_result = [&window, &context] { copy_result(window.result, window.formula, context); },
         .clear = [&window,
                   &context] { clear_formula_by_key(window.formula, window.result, context); },
         .save_menu =
@@ -57,6 +55,8 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
                 open_recall_menu(window.memory, memory_neighbours(window), context);
             },
         .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
+        .tell_screen_reader =
+            [&context](const QString& text) { tell_screen_reader(context, text); },
     };
 }
 

@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace velmora {
@@ -28,6 +29,8 @@ struct MemoryArea {
     std::array<QLabel*, memory_buttons_count> slot_labels{};
     QPushButton* clear = nullptr;
     MemoryContents contents;
+    // The memory menu opened last (memory_menus.h), kept until the next one opens.
+    QMenu* last_menu = nullptr;
 };
 
 // What the memory's actions change beside the area: the formula box, which takes the
@@ -55,7 +58,7 @@ void save_result_to_memory(MemoryArea& memory, MemoryNeighbours neighbours, Wind
                            int slot);
 
 // RMn: empties the result line and inserts slot n's value into the formula, the formula box
-// taking the keyboard first so that a screen reader reads what comes in.
+// then taking the keyboard back, so that a screen reader reads the value once, with the box.
 void recall_memory_slot(MemoryNeighbours neighbours, WindowContext& context, int slot);
 
 }  // namespace velmora

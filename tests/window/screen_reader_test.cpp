@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QStyleFactory>
 
@@ -37,8 +38,13 @@ class ScreenReaderTest : public QObject {
     void escape_closes_a_memory_menu_changing_nothing();
     void ctrl_r_inserts_a_filled_slot();
     void recall_buttons_describe_their_slot();
-    void the_box_has_the_keyboard_before_its_text_changes_data();
-    void the_box_has_the_keyboard_before_its_text_changes();
+    void an_insertion_is_read_once_with_the_box_data();
+    void an_insertion_is_read_once_with_the_box();
+    void a_recalled_formula_is_heard_once_data();
+    void a_recalled_formula_is_heard_once();
+    void ctrl_c_with_nothing_to_copy_says_so();
+    void the_box_menu_opens_from_the_keyboard_data();
+    void the_box_menu_opens_from_the_keyboard();
     void a_key_handed_back_by_a_screen_reader_inserts_once();
     void the_platform_announcement_keeps_the_focus();
     void the_focus_frame_stands_out_data();
@@ -339,7 +345,7 @@ void ScreenReaderTest::recall_buttons_describe_their_slot() {
     QVERIFY(w.memory.recall_buttons[0]->toolTip().contains(QStringLiteral("Ctrl+R puis 1")));
 }
 
-void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes_data() {
+void ScreenReaderTest::an_insertion_is_read_once_with_the_box_data() {
     QTest::addColumn<Action>("action");
     QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->formula_buttons.reuse); });
     QTest::newRow("insert the last result")
@@ -355,9 +361,10 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes_data() {
     });
 }
 
-// A screen reader hears the return to the box, then the new text: the box has the focus
-// when its text changes.
-void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
+// A screen reader reads the box, its text as it is then, when the box takes the keyboard,
+// and reads an insertion made after that a second time: the text changes first, while the
+// keyboard is still on the control that asked.
+void ScreenReaderTest::an_insertion_is_read_once_with_the_box() {
     QFETCH(Action, action);
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
@@ -368,10 +375,101 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
         w.formula.editor->document(), &QTextDocument::contentsChanged, w.formula.editor,
         [&] { focused_at_changes.append(QApplication::focusWidget() == w.formula.editor); });
     action(*test);
-    // A check inside the action returns from the action only.
-    if (QTest::currentTestFailed()) return;
     QVERIFY(!focused_at_changes.isEmpty());
-    QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), true));
+    QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), false));
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+}
+
+void ScreenReaderTest::a_recalled_formula_is_heard_once_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("told");
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    QTest::newRow("same length, the cursor staying")
+        << QStringLiteral("5-6") << QList<int>{up, up, down, down}
+        << QStringList{"3*4", "1+2", "3*4", "5-6"};
+    QTest::newRow("another length, read where the cursor lands")
+        << QStringLiteral("10-20") << QList<int>{up} << QStringList{};
+    QTest::newRow("another length, then the same")
+        << QStringLiteral("10-20") << QList<int>{up, up} << QStringList{"1+2"};
+    QTest::newRow("past the oldest, nothing changes")
+        << QStringLiteral("5-6") << QList<int>{up, up, up} << QStringList{"3*4", "1+2"};
+}
+
+// Ctrl+Up and Ctrl+Down put a formula in the box: a screen reader reads the line where the
+// cursor moves to, and is told the formula when the cursor stays where it was.
+void ScreenReaderTest::a_recalled_formula_is_heard_once() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, told);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("1+2"));
+    evaluate(w, QStringLiteral("3*4"));
+    QVERIFY(activate(w));
+    w.formula.editor->selectAll();
+    QTest::keyClicks(w.formula.editor, typed);
+    auto heard = record_announcements(w);
+    for (int key : keys) QTest::keyClick(w.formula.editor, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(*heard, told);
+}
+
+// After an error nothing can be copied: said, and the clipboard keeps what it held.
+void ScreenReaderTest::ctrl_c_with_nothing_to_copy_says_so() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+*3"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ancien"));
+    QVERIFY(activate(w));
+    auto heard = record_announcements(w);
+    QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(*heard, QStringList{QStringLiteral("Rien à copier")});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ancien"));
+}
+
+void ScreenReaderTest::the_box_menu_opens_from_the_keyboard_data() {
+    QTest::addColumn<Action>("ask");
+    QTest::newRow("Shift+F10") << Action([](TestWindow& t) {
+        QTest::keyClick(t.window->formula.editor, Qt::Key_F10, Qt::ShiftModifier);
+    });
+    // The platform answers the Menu key with a request of its own, at the mouse pointer,
+    // beside the key itself.
+    QTest::newRow("the Menu key") << Action([](TestWindow& t) {
+        QPlainTextEdit* box = t.window->formula.editor;
+        QTest::keyClick(box, Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  box->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(box, &request);
+    });
+}
+
+// The box's context menu opens once, under the cursor, and Escape then closes it alone: the
+// formula stays.
+void ScreenReaderTest::the_box_menu_opens_from_the_keyboard() {
+    QFETCH(Action, ask);
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QVERIFY(activate(w));
+    const QPoint cursor =
+        w.formula.editor->viewport()->mapToGlobal(w.formula.editor->cursorRect().bottomLeft());
+    ask(*test);
+    QMenu* menu = open_menu();
+    QVERIFY(menu != nullptr);
+    // Within a line of the cursor, far from the mouse pointer.
+    const int line = w.formula.editor->fontMetrics().lineSpacing();
+    QVERIFY2(
+        qAbs(menu->pos().x() - cursor.x()) <= line && qAbs(menu->pos().y() - cursor.y()) <= line,
+        qPrintable(QStringLiteral("menu at %1,%2, cursor at %3,%4")
+                       .arg(menu->pos().x())
+                       .arg(menu->pos().y())
+                       .arg(cursor.x())
+                       .arg(cursor.y())));
+    QCOMPARE(w.formula.editor->findChildren<QMenu*>().size(), 1);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(open_menu() == nullptr);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*2"));
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 2 469.0"));
 }
 
 // Under a screen reader Qt's AT-SPI bridge hands each key back after the reader has seen it,
