@@ -43,6 +43,7 @@ class ScreenReaderTest : public QObject {
     void a_recalled_formula_is_heard_once_data();
     void a_recalled_formula_is_heard_once();
     void ctrl_c_with_nothing_to_copy_says_so();
+    void pickers_are_named_by_their_label_and_valued_by_their_entry();
     void the_box_menu_opens_from_the_keyboard_data();
     void the_box_menu_opens_from_the_keyboard();
     void a_key_handed_back_by_a_screen_reader_inserts_once();
@@ -426,6 +427,36 @@ void ScreenReaderTest::ctrl_c_with_nothing_to_copy_says_so() {
     QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(*heard, QStringList{QStringLiteral("Rien à copier")});
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ancien"));
+}
+
+// A screen reader says "Fonctions, liste déroulante, <entry>": the name from the label, the
+// value (read from the text on Linux) the entry shown, and the open list as the child.
+void ScreenReaderTest::pickers_are_named_by_their_label_and_valued_by_their_entry() {
+    auto test = open_window([](const QDir& dir) {
+        write_file(dir, QStringLiteral("VARIABLES.TXT"),
+                   "Calcul_TTC[Base;Taux]=Base*(1+Taux)\nTxTVA_TN=20%\nRemise=10\n");
+    });
+    MainWindow& w = *test->window;
+    for (auto [picker, name, entry] :
+         {std::tuple{w.pickers.functions, "Fonctions", "Calcul_TTC[Base;Taux]"},
+          std::tuple{w.pickers.variables, "Variables", "TxTVA_TN"}}) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(read->role(), QAccessible::ComboBox);
+        QCOMPARE(read->text(QAccessible::Name), QString::fromUtf8(name));
+        QCOMPARE(read->text(QAccessible::Value), QString::fromUtf8(entry));
+        QVERIFY(read->textInterface() != nullptr);
+        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()),
+                 QString::fromUtf8(entry));
+        QVERIFY(read->state().expandable && !read->state().expanded);
+        QCOMPARE(read->childCount(), 1);
+        QCOMPARE(read->child(0)->object(), picker->view());
+    }
+    // The value follows the entry shown.
+    w.pickers.variables->showPopup();
+    QTest::keyClick(w.pickers.variables->view(), Qt::Key_Down);
+    QTest::keyClick(w.pickers.variables->view(), Qt::Key_Return);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.pickers.variables)->text(QAccessible::Value),
+             QStringLiteral("Remise"));
 }
 
 void ScreenReaderTest::the_box_menu_opens_from_the_keyboard_data() {
