@@ -27,7 +27,7 @@ struct WindowContext {
     Announcer announcer = announce;
     // The main window: what announcements speak from, and the parent of the areas' widgets.
     QWidget* window = nullptr;
-    // True while an editor runs: the window takes no input and refuses to close.
+    // True while an editor runs: the program takes no input and the window refuses to close.
     bool waiting_for_editor = false;
 };
 
