@@ -8,10 +8,8 @@
 // Every French text the window shows, in one place so they can be read together.
 namespace velmora::window_texts {
 
-inline const QString appli = QStringLiteral("Velmora");
-inline const QString version = QStringLiteral(VELMORA_VERSION_LABEL);
 inline QString window_title() {
-    return appli + u' ' + version;
+    return QStringLiteral(VELMORA_WINDOW_TITLE);
 }
 
 inline const QString formula_label = QStringLiteral("Formule de calcul :");
