@@ -87,6 +87,18 @@ void open_context_menu(FormulaBox& box) {
     QCoreApplication::sendEvent(box.editor, &request);
 }
 
+// Ctrl+Z and its redo, heard with the formula they bring back: a screen reader takes the
+// text they put back for no key's doing (the chord is released by then) and says nothing.
+void undo_or_redo(FormulaBox& box, bool undo) {
+    const QString before = formula_box_text(box);
+    if (undo)
+        box.editor->undo();
+    else
+        box.editor->redo();
+    const QString after = formula_box_text(box);
+    if (after != before && box.tell_screen_reader) box.tell_screen_reader(after);
+}
+
 void leave_formula_box(const FormulaBox& box, bool forward) {
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
     QCoreApplication::sendEvent(box.editor->window(), &tab);
@@ -114,6 +126,10 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
     }
     if (is_context_menu_key(key)) {
         open_context_menu(box);
+        return true;
+    }
+    if (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)) {
+        undo_or_redo(box, key.matches(QKeySequence::Undo));
         return true;
     }
     if (is_chord(key, Qt::Key_M)) {

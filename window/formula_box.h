@@ -43,7 +43,8 @@ struct FormulaBoxHooks {
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
 // the run, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types a tab), Ctrl+C without a
 // selection copies the result, Ctrl+M and Ctrl+R open the memory menus, Escape empties the
-// box, and Shift+F10 or the Menu key opens its context menu at the cursor. A frame in the focus
+// box, Shift+F10 or the Menu key opens its context menu at the cursor, and Ctrl+Z and its
+// redo are heard with the formula they bring back. A frame in the focus
 // colour shows when the box has the keyboard. `box` must stay where it is for as long as `parent`
 // lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);

@@ -150,6 +150,11 @@ void ScreenReaderTest::each_action_is_told_once_data() {
         QVERIFY(activate(*t.window));
         QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
     }) << QStringList{QStringLiteral("Formule effacée")};
+    QTest::newRow("Escape undone") << Action([](TestWindow& t) {
+        QVERIFY(activate(*t.window));
+        QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
+        QTest::keySequence(t.window->formula.editor, QKeySequence::Undo);
+    }) << QStringList{QStringLiteral("Formule effacée"), QStringLiteral("1234,5*2")};
 }
 
 // After "1234,5*2" is evaluated, each action tells exactly its own text.
