@@ -184,8 +184,11 @@ void ScreenReaderTest::typing_is_told_nothing_but_results() {
     QTest::keyClicks(w.formula.editor, QStringLiteral("+1"));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Backspace, Qt::Key_End, Qt::Key_Return})
         QTest::keyClick(w.formula.editor, key);
-    QTest::keyClick(w.formula.editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(*heard, QStringList{});
+    // Ctrl+Z is told the formula it brings back, which no screen reader reads by itself.
+    QTest::keySequence(w.formula.editor, QKeySequence::Undo);
+    QCOMPARE(*heard, QStringList{w.formula.editor->toPlainText()});
+    heard->clear();
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(heard->size(), 1);
     QVERIFY2(heard->front().startsWith(QStringLiteral("Résultat : ")), qPrintable(heard->front()));
