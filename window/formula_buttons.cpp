@@ -40,30 +40,29 @@ void follow_outcome(FormulaButtons& buttons, const EvaluationOutcome& outcome,
         buttons.insert_result->setEnabled(context.state.last_valid_result.has_value());
 }
 
-// The editing buttons change the box's text before they give it the keyboard back: a screen
-// reader reads the box, new text and all, on its return, and would read an insertion made
-// after the return a second time.
+// The editing buttons give the box the keyboard before they change its text, so that a
+// screen reader hears the return to the box and then the new formula.
 void reuse_result(FormulaBox& formula, ResultArea& result, WindowContext& context) {
+    give_formula_the_keyboard(formula);
     const QString text = formula_box_text(formula).trimmed();
     if (text.isEmpty())
         report_failure(result.line, context, messages::empty_formula);
     else
         replace_formula(formula, u'(' + text + u')');
-    give_formula_the_keyboard(formula);
 }
 
 void insert_last_result(FormulaBox& formula, const WindowContext& context) {
+    give_formula_the_keyboard(formula);
     if (context.state.last_valid_result) {
         if (Expected<QString> text = canonical_text(*context.state.last_valid_result))
             insert_in_formula(formula, *text);
     }
-    give_formula_the_keyboard(formula);
 }
 
 void clear_formula(FormulaBox& formula, ResultArea& result) {
+    give_formula_the_keyboard(formula);
     replace_formula(formula, QString());
     empty_result_area(result);
-    give_formula_the_keyboard(formula);
 }
 
 void clear_formula_by_key(FormulaBox& formula, ResultArea& result, WindowContext& context) {

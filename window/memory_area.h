@@ -58,7 +58,7 @@ void save_result_to_memory(MemoryArea& memory, MemoryNeighbours neighbours, Wind
                            int slot);
 
 // RMn: empties the result line and inserts slot n's value into the formula, the formula box
-// then taking the keyboard back, so that a screen reader reads the value once, with the box.
+// taking the keyboard first so that a screen reader reads what comes in.
 void recall_memory_slot(MemoryNeighbours neighbours, WindowContext& context, int slot);
 
 }  // namespace velmora

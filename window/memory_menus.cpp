@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <array>
 
@@ -68,13 +67,10 @@ void show_menu(MemoryArea& memory, const FormulaBox& formula, const QString& tit
         return true;
     });
     // The box gets the keyboard back from the closing menu without screen readers being
-    // told: they are, once the choice has acted, so that they read the box with what it
-    // inserted once.
+    // told, and they would then not read what the choice inserts there: they are told.
     QObject::connect(menu, &QMenu::aboutToHide, box, [box] {
-        QTimer::singleShot(0, box, [box] {
-            QAccessibleEvent focus(box, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        });
+        QAccessibleEvent focus(box, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
     });
     menu->setActiveAction(first_enabled);
     menu->popup(box->viewport()->mapToGlobal(box->cursorRect().bottomLeft()));

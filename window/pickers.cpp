@@ -123,14 +123,13 @@ void show_lists(Pickers& pickers) {
     show_list(pickers.variables, pickers.lists.variables);
 }
 
-// The entry goes in before the box takes the keyboard back, so that a screen reader reads it
-// once, with the box.
+// The box takes the keyboard first, so that a screen reader reads what comes in.
 void insert_chosen_entry(const PickerList& list, FormulaBox& formula, ResultLine& result_line,
                          int index) {
+    give_formula_the_keyboard(formula);
     empty_result(result_line);
     if (index >= 0 && index < list.entries.size())
         insert_in_formula(formula, list.entries.at(index));
-    give_formula_the_keyboard(formula);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ class ScreenReaderTest : public QObject {
     void escape_closes_a_memory_menu_changing_nothing();
     void ctrl_r_inserts_a_filled_slot();
     void recall_buttons_describe_their_slot();
-    void an_insertion_is_read_once_with_the_box_data();
-    void an_insertion_is_read_once_with_the_box();
+    void the_box_has_the_keyboard_before_its_text_changes_data();
+    void the_box_has_the_keyboard_before_its_text_changes();
     void a_recalled_formula_is_heard_once_data();
     void a_recalled_formula_is_heard_once();
     void ctrl_c_with_nothing_to_copy_says_so();
@@ -354,7 +354,7 @@ void ScreenReaderTest::recall_buttons_describe_their_slot() {
     QVERIFY(w.memory.recall_buttons[0]->toolTip().contains(QStringLiteral("Ctrl+R puis 1")));
 }
 
-void ScreenReaderTest::an_insertion_is_read_once_with_the_box_data() {
+void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes_data() {
     QTest::addColumn<Action>("action");
     QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->formula_buttons.reuse); });
     QTest::newRow("insert the last result")
@@ -370,10 +370,9 @@ void ScreenReaderTest::an_insertion_is_read_once_with_the_box_data() {
     });
 }
 
-// A screen reader reads the box, its text as it is then, when the box takes the keyboard,
-// and reads an insertion made after that a second time: the text changes first, while the
-// keyboard is still on the control that asked.
-void ScreenReaderTest::an_insertion_is_read_once_with_the_box() {
+// A screen reader hears the return to the box, then the new text: the box has the focus
+// when its text changes.
+void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
     QFETCH(Action, action);
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
@@ -385,8 +384,7 @@ void ScreenReaderTest::an_insertion_is_read_once_with_the_box() {
         [&] { focused_at_changes.append(QApplication::focusWidget() == w.formula.editor); });
     action(*test);
     QVERIFY(!focused_at_changes.isEmpty());
-    QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), false));
-    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+    QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), true));
 }
 
 void ScreenReaderTest::a_recalled_formula_is_heard_once_data() {
