@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/characters.h"
 #include "engine/failure.h"
 
 #include <QString>
@@ -11,11 +12,7 @@ namespace velmora {
 
 // A character range [start, end) on the first line of the formula box, counted in
 // Unicode characters.
-struct ErrorMark {
-    qsizetype start = 0;
-    qsizetype end = 0;
-    friend bool operator==(const ErrorMark&, const ErrorMark&) = default;
-};
+using ErrorMark = CharacterRange;
 
 // How the result line draws its text: a result in the palette's own text colour (black on a
 // light palette, white on a dark one), a failure in red.

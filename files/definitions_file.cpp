@@ -1,5 +1,7 @@
 #include "files/definitions_file.h"
 
+#include "engine/formula_language.h"
+#include "engine/number_literal.h"
 #include "files/file_messages.h"
 #include "files/memory_file.h"
 #include "files/text_lines.h"
@@ -62,9 +64,8 @@ Expected<std::vector<MemoryLine>> memory_lines_of(const std::optional<QByteArray
         ++number;
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty()) return;
-        QString value = trimmed.toString();
-        value.replace(u',', u'.');
-        lines.push_back({QStringLiteral("RM") + QString::number(number), std::move(value)});
+        lines.push_back({QStringLiteral("RM") + QString::number(number),
+                         replace_decimal_comma(trimmed.toString())});
     });
     return lines;
 }
@@ -78,10 +79,7 @@ Expected<std::vector<MemoryLine>> read_memory_lines(const QDir& directory) {
 // A value text or formula of the file in the evaluator's notation: decimal commas become
 // points and "^" the power "**". A "\" is left as it is.
 QString evaluator_notation(QStringView text) {
-    QString result = text.toString();
-    result.replace(u',', u'.');
-    result.replace(u'^', QStringLiteral("**"));
-    return result;
+    return replace_power_operator(replace_decimal_comma(text.toString()));
 }
 
 // `variables` with the position of each name, so that a file of many lines loads in
@@ -98,44 +96,6 @@ void store_variable(VariableTable& table, QString name, QString value_text) {
     }
     table.positions.insert(name, table.variables.size());
     table.variables.push_back({std::move(name), std::move(value_text)});
-}
-
-bool is_ascii_digit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// True for a number literal the evaluator reads as it stands, optionally negative:
-// 120.0, 19, -0.5, 1e-05, 05.5 (not 05, 1.5.2, inf, nan or 2+3).
-bool reads_as_number(QStringView text) {
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    if (i < size && text[i] == u'-') ++i;
-    const qsizetype whole_start = i;
-    while (i < size && is_ascii_digit(text[i])) ++i;
-    const qsizetype whole_digits = i - whole_start;
-    bool is_double = false;
-    qsizetype fraction_digits = 0;
-    if (i < size && text[i] == u'.') {
-        is_double = true;
-        ++i;
-        const qsizetype fraction_start = i;
-        while (i < size && is_ascii_digit(text[i])) ++i;
-        fraction_digits = i - fraction_start;
-    }
-    if (whole_digits + fraction_digits == 0) return false;
-    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
-        is_double = true;
-        ++i;
-        if (i < size && (text[i] == u'+' || text[i] == u'-')) ++i;
-        const qsizetype exponent_start = i;
-        while (i < size && is_ascii_digit(text[i])) ++i;
-        if (i == exponent_start) return false;
-    }
-    if (i != size) return false;
-    if (is_double || whole_digits == 1) return true;
-    // A whole literal of several digits may begin with 0 only when all its digits are 0.
-    const QStringView digits = text.sliced(whole_start, whole_digits);
-    return digits.front() != u'0' || digits.count(u'0') == whole_digits;
 }
 
 // The pickers' reading of VARIABLES.TXT: a line with "=" is listed as a function when it
@@ -215,11 +175,10 @@ Expected<Definitions> definitions_from(const DefinitionsSources& sources) {
         if (close < 0)
             return fail(FailureKind::definitions,
                         messages::head_without_brackets(definitions_file_name, line.number));
-        QStringList params;
-        for (QStringView param : left.sliced(open + 1, close - open - 1).split(u';'))
-            params.append(param.trimmed().toString());
-        definitions.functions.insert_or_assign(left.first(open).trimmed().toString(),
-                                               FunctionDef{params, evaluator_notation(right)});
+        definitions.functions.insert_or_assign(
+            left.first(open).trimmed().toString(),
+            FunctionDef{split_arguments(left.sliced(open + 1, close - open - 1)),
+                        evaluator_notation(right)});
     }
 
     auto memory_lines = memory_lines_of(sources.memory_file);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The outcomes a run of evaluate_expression may end in, one builder per row of the pipeline's
-// table, so that tests compare whole outcomes. The fixed texts are written out, as the user
-// reads them.
+// The outcomes a run of evaluate_expression may end in, one builder for each way it can
+// end, so that tests compare whole outcomes. The fixed texts are written out, as the user
+// reads them, so that a typo in a message fails a test.
 
 #include "engine/outcome.h"
 

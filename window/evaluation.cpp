@@ -3,6 +3,7 @@
 #include "engine/pipeline.h"
 #include "window/formula_box.h"
 #include "window/formula_buttons.h"
+#include "window/history_list.h"
 #include "window/mark_description.h"
 #include "window/memory_area.h"
 #include "window/option_boxes.h"
@@ -31,9 +32,10 @@ void evaluate_formula(const EvaluationAreas& areas, WindowContext& context) {
     // cut into the result.
     give_formula_the_keyboard(areas.formula);
     const QString formula = formula_box_text(areas.formula);
-    remember_formula(areas.formula.history, formula);
-    const EvaluationOutcome outcome = evaluate_expression(
-        formula, evaluation_options(areas.options), context.state, context.files);
+    const EvaluationOptions options = evaluation_options(areas.options);
+    const EvaluationOutcome outcome =
+        evaluate_expression(formula, options, context.state, context.files);
+    remember_evaluation(areas.formula.history, formula, outcome, context.state, options.logging);
     apply_outcome(areas, outcome, context);
     tell_screen_reader(context, spoken_outcome(areas.formula, outcome));
     // The evaluation has just read the files: a change made meanwhile reaches the pickers.

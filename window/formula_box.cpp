@@ -65,13 +65,15 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
-// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result),
-// Escape (it does what "RAZ formule" does) and the keys of the context menu.
+// act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
+// Ctrl+C without a selection (it copies the shown result), Escape (it does what "RAZ
+// formule" does) and the keys of the context menu.
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key) ||
         is_context_menu_key(key) || key.key() == Qt::Key_Menu)
         return true;
-    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R)) return true;
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H))
+        return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
 
@@ -140,8 +142,13 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.recall_menu();
         return true;
     }
+    if (is_chord(key, Qt::Key_H)) {
+        hooks.history();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
+        if (!is_walking(box.history)) hooks.walk_starts();
         show_earlier_formula(box);
         return true;
     }

@@ -34,6 +34,8 @@ struct FormulaBoxHooks {
     std::function<void()> clear;         // Escape, as "RAZ formule"
     std::function<void()> save_menu;     // Ctrl+M: the menu that saves the result in a slot
     std::function<void()> recall_menu;   // Ctrl+R: the menu that inserts a slot
+    std::function<void()> history;       // Ctrl+H: "Historique"
+    std::function<void()> walk_starts;   // Ctrl+Up from the newest: the history brought up to date
     std::function<void()> user_changed;  // a key or an edit that changes the text or cursor
     // Tells the screen reader a change of the box it would not read by itself.
     std::function<void(const QString& text)> tell_screen_reader;
@@ -41,12 +43,12 @@ struct FormulaBoxHooks {
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
-// the run, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types a tab), Ctrl+C without a
-// selection copies the result, Ctrl+M and Ctrl+R open the memory menus, Escape empties the
-// box, Shift+F10 or the Menu key opens its context menu at the cursor, and Ctrl+Z and its
-// redo are heard with the formula they bring back. A frame in the focus
-// colour shows when the box has the keyboard. `box` must stay where it is for as long as `parent`
-// lives.
+// the history, Ctrl+H opens its list, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types
+// a tab), Ctrl+C without a selection copies the result, Ctrl+M and Ctrl+R open the memory
+// menus, Escape empties the box, Shift+F10 or the Menu key opens its context menu at the
+// cursor, and Ctrl+Z and its redo are heard with the formula they bring back. A frame in the
+// focus colour shows when the box has the keyboard. `box` must stay where it is for as long
+// as `parent` lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
 
 // The whole content of the box, lines joined by "\n", characters as typed.
@@ -65,7 +67,7 @@ void insert_in_formula(FormulaBox& box, const QString& text);
 // The box takes the keyboard back after an action, its cursor where the action left it.
 void give_formula_the_keyboard(FormulaBox& box);
 
-// The formula evaluated before (or after) the shown one during this run.
+// The formula evaluated before (or after) the shown one, in this run or the log.
 void show_earlier_formula(FormulaBox& box);
 void show_later_formula(FormulaBox& box);
 

@@ -31,9 +31,11 @@ void view_log(LogNeighbours neighbours, WindowContext& context) {
 
 void clear_log_file(FormulaBox& formula, WindowContext& context) {
     give_formula_the_keyboard(formula);
-    tell_screen_reader(context, clear_log(context.directory)
-                                    ? window_texts::spoken::log_cleared
-                                    : window_texts::spoken::log_not_cleared);
+    const bool cleared = clear_log(context.directory).has_value();
+    // The log's calculations leave the history at once.
+    if (cleared) forget_log(formula.history);
+    tell_screen_reader(context, cleared ? window_texts::spoken::log_cleared
+                                        : window_texts::spoken::log_not_cleared);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/history_list.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
 #include "window/spoken.h"
@@ -39,6 +40,10 @@ MemoryNeighbours memory_neighbours(MainWindow& window) {
         .formula = window.formula, .result_line = window.result.line, .pickers = window.pickers};
 }
 
+HistoryNeighbours history_neighbours(MainWindow& window) {
+    return {.formula = window.formula, .result = window.result, .memory = window.memory};
+}
+
 FormulaBoxHooks formula_box_hooks(MainWindow& window) {
     WindowContext& context = window.context;
     return {
@@ -54,6 +59,9 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
             [&window, &context] {
                 open_recall_menu(window.memory, memory_neighbours(window), context);
             },
+        .history = [&window, &context] { open_history(history_neighbours(window), context); },
+        .walk_starts = [&window,
+                        &context] { follow_log(window.formula.history, context.directory); },
         .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
         .tell_screen_reader =
             [&context](const QString& text) { tell_screen_reader(context, text); },
@@ -76,6 +84,9 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     WindowContext& context = window.context;
     ResultLine& line = window.result.line;
     create_formula_box(window.formula, formula_box_hooks(window), context.window);
+    add_history_to_context_menu(window.formula.editor, [&window, &context] {
+        open_history(history_neighbours(window), context);
+    });
     upper->addWidget(window.formula.label, 0, Qt::AlignHCenter);
     upper->addLayout(centred(window.formula.editor), 1);
     upper->addWidget(create_option_boxes(window.options, window.result, context));

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QStyleFactory>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -482,7 +483,8 @@ void ScreenReaderTest::the_box_menu_opens_from_the_keyboard_data() {
 }
 
 // The box's context menu opens once, under the cursor, and Escape then closes it alone: the
-// formula stays.
+// formula stays. The menu may wait for its choice inside the request: it is looked at and
+// closed from the event loop it runs.
 void ScreenReaderTest::the_box_menu_opens_from_the_keyboard() {
     QFETCH(Action, ask);
     auto test = window_with_a_result();
@@ -490,21 +492,28 @@ void ScreenReaderTest::the_box_menu_opens_from_the_keyboard() {
     QVERIFY(activate(w));
     const QPoint cursor =
         w.formula.editor->viewport()->mapToGlobal(w.formula.editor->cursorRect().bottomLeft());
+    QList<QPoint> menus_at;
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, [&] {
+        if (QMenu* menu = open_menu()) {
+            menus_at.append(menu->pos());
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    closing.start(10);
     ask(*test);
-    QMenu* menu = open_menu();
-    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(!menus_at.isEmpty() && open_menu() == nullptr);
+    QTest::qWait(50);  // a second menu, were one asked for, would show by now
+    QCOMPARE(menus_at.size(), 1);
     // Within a line of the cursor, far from the mouse pointer.
     const int line = w.formula.editor->fontMetrics().lineSpacing();
     QVERIFY2(
-        qAbs(menu->pos().x() - cursor.x()) <= line && qAbs(menu->pos().y() - cursor.y()) <= line,
+        qAbs(menus_at[0].x() - cursor.x()) <= line && qAbs(menus_at[0].y() - cursor.y()) <= line,
         qPrintable(QStringLiteral("menu at %1,%2, cursor at %3,%4")
-                       .arg(menu->pos().x())
-                       .arg(menu->pos().y())
+                       .arg(menus_at[0].x())
+                       .arg(menus_at[0].y())
                        .arg(cursor.x())
                        .arg(cursor.y())));
-    QCOMPARE(w.formula.editor->findChildren<QMenu*>().size(), 1);
-    QTest::keyClick(menu, Qt::Key_Escape);
-    QTRY_VERIFY(open_menu() == nullptr);
     QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*2"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 2 469.0"));
 }
