@@ -138,7 +138,7 @@ heard() {
     local lines
     lines=$(grep -a -c "" "$state/orca-debug.log")
     tail -n +"$((mark + 1))" "$state/orca-debug.log" | head -n "$((lines - mark))" |
-        grep -a "SPEECH OUTPUT:" | sed -E "s/^.*SPEECH OUTPUT: //; s/'?\]?\[?\{'established.*$//" |
+        grep -a "SPEECH OUTPUT:" | sed -E "s/^.*SPEECH OUTPUT: //; s/'? ?\]?\[?\{'established.*$//" |
         sed -E "s/ ?ACSS.*$//; s/^\[?'//; s/'$//" | grep -v -E "^(contrôle|maj|alt) gauche $|^$" ||
         true
     mark=$lines
