@@ -11,6 +11,7 @@
 #include "files/working_files_in.h"
 #include "velmora_version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 
@@ -26,6 +27,7 @@ constexpr std::string_view usage_text =
     "                     [--save-to-memory N] [--] [FORMULE...]\n"
     "        velmora-eval --json\n"
     "        velmora-eval --version\n"
+    "        velmora-eval --help\n"
     "Évalue chaque FORMULE (ou, sans FORMULE, chaque ligne de l'entrée standard) et écrit\n"
     "la ligne de résultat de chacune. Avec --save-to-memory N (N de 1 à 5), chaque résultat\n"
     "est enregistré dans la mémoire N (MEMOIRE.TXT), comme par le bouton MN de la fenêtre ;\n"
@@ -38,6 +40,15 @@ constexpr std::string_view usage_text =
     "--save-to-memory, sont enregistrées), 1 sinon, 2 en cas d'usage incorrect ; avec\n"
     "--json, 0 (chaque réponse dit son échec) ; 1 aussi si le journal n'a pas pu être forcé\n"
     "sur le disque à la fin.\n";
+
+// The usage, then the page of the user's guide installed with this program.
+QByteArray help_text() {
+    const QString guide =
+        QDir(velmora::installed_guide_folder(QCoreApplication::applicationDirPath()))
+            .filePath(QStringLiteral("index.html"));
+    return QByteArray(usage_text.data(), static_cast<qsizetype>(usage_text.size())) +
+           "Guide de Velmora : " + QDir::toNativeSeparators(guide).toUtf8() + '\n';
+}
 
 struct Arguments {
     bool json = false;
@@ -76,7 +87,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
         } else {
-            arguments.formulas.push_back(velmora::argument_text(argc, argv, i));
+            arguments.formulas.push_back(velmora::argument_text(i));
         }
     }
     const bool json_with_others = arguments.json && (!arguments.formulas.empty() || argc > 2);
@@ -168,14 +179,21 @@ int main(int argc, char** argv) {
         write_line("velmora-eval " VELMORA_VERSION_LABEL);
         return 0;
     }
+    // For the arguments as text (velmora::argument_text) and the program's folder; no event
+    // loop runs.
+    const QCoreApplication application(argc, argv);
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        velmora::write_text(stdout, help_text());
+        return 0;
+    }
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        velmora::write_text(stderr, usage_text);
+        velmora::write_text(stderr, help_text());
         return 2;
     }
     velmora::prepare_working_files(QDir::current());
     // As at the window's start-up, a missing memory file is created for the saves.
-    if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
+    if (arguments->memory_slot) velmora::prepare_memory_slots(QDir::current());
     // One sync a second at most: a sync for each of thousands of records would cost more
     // than all their evaluations.
     const auto log_batch = std::make_shared<velmora::LogBatch>();

@@ -1,6 +1,6 @@
 #include "window/editor_launch.h"
 
-#include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "window/always_on_top.h"
 #include "window/formula_box.h"
 #include "window/option_boxes.h"

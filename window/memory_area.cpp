@@ -138,7 +138,7 @@ void create_memory_area(MemoryArea& memory, MemoryNeighbours neighbours, WindowC
     row->addLayout(recall_column);
     row->addSpacing(control_spacing);
 
-    memory.contents.values = initialize_memory_buttons(context.directory);
+    memory.contents.values = prepare_memory_slots(context.directory);
     show_slots(memory);
 
     memory.clear = make_button(window_texts::clear_memory, window_texts::tips::clear_memory, root);

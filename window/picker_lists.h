@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/definitions_file.h"
+#include "files/picker_entries.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +60,9 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
             auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
             ASSERT_FALSE(refused.has_value());
             EXPECT_EQ(refused.error().kind, FailureKind::log);
-            EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
+            EXPECT_EQ(refused.error().message,
+                      u"impossible d'écrire dans le journal JOURNALISATION.TXT : "
+                      u"fichier trop volumineux"_s);
         }
         EXPECT_EQ(read(log_file_name), row.log_before);
     }
@@ -72,15 +75,19 @@ TEST_F(FilesPosix, WorkingFileThatLeadsNowhereCannotBeReadPosix) {
     const struct {
         const char* name;
         std::function<int(const QByteArray& path)> make;
+        QString cause;
     } cases[] = {
-        {"link to itself", [](const QByteArray& path) { return symlink(path, path); }},
+        {"link to itself", [](const QByteArray& path) { return symlink(path, path); },
+         u" : trop de liens symboliques"_s},
         {"link to a missing file",
-         [](const QByteArray& path) { return symlink(path + ".absent", path); }},
+         [](const QByteArray& path) { return symlink(path + ".absent", path); }, u""_s},
         {"two links to each other",
          [](const QByteArray& path) {
              return symlink(path + ".other", path) | symlink(path, path + ".other");
-         }},
-        {"pipe", [](const QByteArray& path) { return mkfifo(path, 0600); }},
+         },
+         u" : trop de liens symboliques"_s},
+        {"pipe", [](const QByteArray& path) { return mkfifo(path, 0600); },
+         u" : ce n'est pas un fichier ordinaire"_s},
     };
     for (const QString& name : {definitions_file_name, memory_file_name}) {
         for (const auto& row : cases) {
@@ -89,7 +96,7 @@ TEST_F(FilesPosix, WorkingFileThatLeadsNowhereCannotBeReadPosix) {
             auto loaded = load_variables_and_functions(directory());
             ASSERT_FALSE(loaded.has_value());
             EXPECT_EQ(loaded.error().kind, FailureKind::definitions);
-            EXPECT_EQ(loaded.error().message, messages::cannot_read_file(name));
+            EXPECT_EQ(loaded.error().message, messages::cannot_read_file(name) + row.cause);
             const QByteArray made = QFile::encodeName(path(name));
             unlink(made);
             unlink(made + ".other");
@@ -217,8 +224,9 @@ const UnixUser member{60002, 60002, {shared_group}};
 const UnixUser stranger{60003, 60003, {}};
 
 void set_owner_and_mode(const QString& path, uid_t user, gid_t group, mode_t mode) {
-    ASSERT_EQ(chown(QFile::encodeName(path).constData(), user, group), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+    require(chown(QFile::encodeName(path).constData(), user, group) == 0 &&
+                chmod(QFile::encodeName(path).constData(), mode) == 0,
+            "giving " + path.toStdString() + " its owner and mode");
 }
 
 struct stat status_of(const QString& path) {
@@ -345,7 +353,7 @@ TEST_F(FilesPosix, FilesMadeInASharedFolderServeItsOtherUsersWhateverTheMaskPosi
         set_owner_and_mode(shared.path(), 0, row.group, row.folder_mode);
         const auto save_and_log = [&](mode_t mask, int slot) {
             umask(mask);
-            initialize_memory_buttons(folder);
+            prepare_memory_slots(folder);
             return save_to_memory(folder, slot, Number(mpz_class(slot))).has_value() &&
                    log_calculation(folder, u"1+1", Number(mpz_class(2))).has_value();
         };
@@ -376,15 +384,22 @@ TEST_F(FilesPosix, LockClosedToOthersNeitherBlocksNorUnlocksASavePosix) {
 
     QFile held;
     ASSERT_EQ(take_working_file_lock(directory(), memory_file_name, held), LockTaking::taken);
+    int waiting[2];
+    ASSERT_EQ(pipe(waiting), 0);
     int status = -1;
     std::thread saving([&] {
         status = run_as_user(member, [&] {
             // The lock held is this test's, not the child's: the opening it inherited is closed.
             held.close();
+            const LockWaitNotice notice = [&] { static_cast<void>(::write(waiting[1], "w", 1)); };
+            set_lock_wait_notice(&notice);
             return save_to_memory(directory(), 4, Number(mpz_class(4))).has_value();
         });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pollfd told{waiting[0], POLLIN, 0};
+    EXPECT_EQ(poll(&told, 1, 30000), 1) << "the save never found the lock held";
+    close(waiting[0]);
+    close(waiting[1]);
     EXPECT_EQ(read(memory_file_name), "1\n2\n");
     held.close();
     saving.join();

@@ -1,3 +1,4 @@
+#include "../files/trusted_stamps.h"
 #include "posix_faults.h"
 
 #include "engine/messages.h"
@@ -11,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
@@ -47,7 +47,7 @@ TEST(KeptWorkingFilesPosix, FileMadeUnreadableFailsTheNextEvaluationPosix) {
     if (may_act_as_other_users()) {
         ASSERT_EQ(chown(native_path.constData(), 65534, 65534), 0);
     }
-    std::this_thread::sleep_for(file_time_granularity + std::chrono::milliseconds(300));
+    test_support::await_trusted_stamps({path});
 
     EXPECT_TRUE(check_as_a_bound_user([&] {
         const WorkingFiles files = working_files_in(folder);
@@ -55,8 +55,9 @@ TEST(KeptWorkingFilesPosix, FileMadeUnreadableFailsTheNextEvaluationPosix) {
         const bool read = evaluate_expression(u"A", {}, state, files)
                               .result_line.startsWith(messages::result_prefix);
         const bool made_unreadable = chmod(native_path.constData(), 0200) == 0;
-        const QString expected =
-            messages::error_prefix + messages::cannot_read_file(definitions_file_name);
+        const QString expected = messages::error_prefix +
+                                 messages::cannot_read_file(definitions_file_name) +
+                                 u" : permission refusée"_s;
         return read && made_unreadable &&
                evaluate_expression(u"A", {}, state, files).result_line == expected;
     }));

@@ -1,5 +1,6 @@
 #include "../app/eval_process.h"
 #include "posix_faults.h"
+#include "tests/required.h"
 
 #include "app/eval_console.h"
 
@@ -61,8 +62,9 @@ TEST(VelmoraEvalPosix, LineTooLongForAFormulaIsRefusedInBoundedMemoryPosix) {
 
 void write_file(const QString& directory, const QString& name, const QByteArray& bytes) {
     QFile file(QDir(directory).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    require(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+        "writing " + name.toStdString());
 }
 
 // Past the file size limit a write fails as on a full disk: the program goes on, says so
@@ -80,12 +82,14 @@ TEST(VelmoraEvalPosix, FileSizeLimitFailsLikeAFullDiskPosix) {
         QByteArray log_after;
     } cases[] = {
         {{"1/4", "1.5*2"},
-         {"Résultat : 0.25", "Erreur : impossible d'écrire dans le journal JOURNALISATION.TXT"},
+         {"Résultat : 0.25",
+          "Erreur : impossible d'écrire dans le journal JOURNALISATION.TXT : fichier trop "
+          "volumineux"},
          "",
          log_before + "1/4 = 0,25\n"},
         {{"--no-log", "--save-to-memory", "2", "1/3"},
          {"Résultat : 0.33"},
-         "Erreur : impossible d'écrire le fichier MEMOIRE.TXT\n",
+         "Erreur : impossible d'écrire le fichier MEMOIRE.TXT : fichier trop volumineux\n",
          log_before},
     };
     for (const auto& row : cases) {
