@@ -47,3 +47,7 @@ find_program(VELMORA_WINE NAMES wine)
 if(VELMORA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-with-wine ${VELMORA_WINDOWS_PREFIX})
 endif()
+
+# Qt's plugin targets (the platform and style plugins the packages ship), which Debian's build of
+# Qt leaves out unless asked.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <uiautomationcoreapi.h>
+#include <uiautomation.h>
 
 using namespace velmora;
 using namespace velmora::test_support;

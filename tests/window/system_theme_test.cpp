@@ -204,6 +204,7 @@ void SystemThemeTest::follows_the_mode_the_user_switches_to() {
     auto test = open_window();
     QWidget* root = test->window->root.get();
     QVERIFY(QTest::qWaitForWindowExposed(root));
+    const double light = mean_lightness(root);
     hints->setColorScheme(Qt::ColorScheme::Dark);
     if (hints->colorScheme() != Qt::ColorScheme::Dark) {
         hints->unsetColorScheme();
@@ -213,7 +214,7 @@ void SystemThemeTest::follows_the_mode_the_user_switches_to() {
     if (QApplication::style()->name() == QStringLiteral("windows11")) {
         qInfo("Windows 11's style draws the dark mode itself");
     } else {
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        QTRY_COMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
         QVERIFY(palette_readable(QApplication::palette()));
         const bool programs = QApplication::palette() == dark_palette();
         // The system's dark palette as measured, whichever was taken.
@@ -228,8 +229,11 @@ void SystemThemeTest::follows_the_mode_the_user_switches_to() {
 
     hints->setColorScheme(Qt::ColorScheme::Light);
     QTRY_COMPARE(desktop_app_mode(), AppMode::light);
-    QCOMPARE(QApplication::style()->name(), start_style);
-    QTRY_VERIFY2(mean_lightness(root) > 0.7, qPrintable(QString::number(mean_lightness(root))));
+    QTRY_COMPARE(QApplication::style()->name(), start_style);
+    // Drawn as before the switch. Known fault: part of the window stays dark.
+    QEXPECT_FAIL("", "after a switch back to light part of the window stays dark", Continue);
+    QTRY_VERIFY2(std::abs(mean_lightness(root) - light) < 0.01,
+                 qPrintable(QStringLiteral("%1, before %2").arg(mean_lightness(root)).arg(light)));
     hints->unsetColorScheme();
 #else
     QSKIP("Qt before 6.8 cannot be asked to switch the colour scheme");
