@@ -44,8 +44,9 @@ struct StandardInput {
 // has every answer to its requests.
 LineRead read_line(StandardInput& input, std::string& line, long long max_length);
 
-// The command-line argument `index` as text. On Windows it is read from the wide command
-// line, so a character outside the ANSI code page survives.
-QString argument_text(int argc, char** argv, int index);
+// The command-line argument `index` as text, from the program's QCoreApplication. On
+// Windows Qt reads it from the wide command line, so a character outside the ANSI code page
+// survives.
+QString argument_text(int index);
 
 }  // namespace velmora

@@ -52,7 +52,7 @@ QJsonObject response_of(const EvaluationOutcome& outcome, const EngineState& sta
     return QJsonObject{
         {QStringLiteral("line"), outcome.result_line},
         {QStringLiteral("colour"),
-         outcome.colour == Colour::black ? QStringLiteral("black") : QStringLiteral("red")},
+         outcome.colour == Colour::plain_text ? QStringLiteral("black") : QStringLiteral("red")},
         {QStringLiteral("copy"), button_change_json(outcome.copy_button)},
         {QStringLiteral("memo"), button_change_json(outcome.memo_buttons)},
         {QStringLiteral("marks"), marks_json(outcome.marks)},

@@ -11,6 +11,7 @@
 #include "files/working_files_in.h"
 #include "velmora_version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
 
@@ -76,7 +77,7 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
                    std::isalpha(static_cast<unsigned char>(argument[2]))) {
             return std::nullopt;  // an unknown option, not a formula such as --3
         } else {
-            arguments.formulas.push_back(velmora::argument_text(argc, argv, i));
+            arguments.formulas.push_back(velmora::argument_text(i));
         }
     }
     const bool json_with_others = arguments.json && (!arguments.formulas.empty() || argc > 2);
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
         write_line("velmora-eval " VELMORA_VERSION_LABEL);
         return 0;
     }
+    // For the arguments as text (velmora::argument_text); no event loop runs.
+    const QCoreApplication application(argc, argv);
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
         velmora::write_text(stderr, usage_text);
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
     }
     velmora::prepare_working_files(QDir::current());
     // As at the window's start-up, a missing memory file is created for the saves.
-    if (arguments->memory_slot) velmora::initialize_memory_buttons(QDir::current());
+    if (arguments->memory_slot) velmora::prepare_memory_slots(QDir::current());
     // One sync a second at most: a sync for each of thousands of records would cost more
     // than all their evaluations.
     const auto log_batch = std::make_shared<velmora::LogBatch>();

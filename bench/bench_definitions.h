@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/definitions_template.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,13 +11,7 @@
 namespace velmora::bench {
 
 // The definitions file as its template writes it.
-inline const QByteArray definitions_template =
-    "' Ce fichier contient les variables et fonctions\n"
-    "TxTVA_TN=20%\n"
-    "TxTVA_TR=TxTVA_TN/2\n"
-    "Calcul_TTC[Base;Taux]=Base*(1+Taux)\n"
-    "FonctionA[x]=x^2\n"
-    "FonctionB[y]=FonctionA[y]+10\n";
+inline const QByteArray definitions_template = velmora::definitions_template(u"\n");
 
 inline QByteArray padded(int number) {
     return QByteArray::number(number).rightJustified(4, '0');

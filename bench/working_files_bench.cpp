@@ -1,4 +1,6 @@
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
+#include "files/picker_entries.h"
 #include "files/kept_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"

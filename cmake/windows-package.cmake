@@ -113,7 +113,9 @@ function(velmora_add_package_test name generator extension checker)
            COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${checker}
                    ${CMAKE_BINARY_DIR}/${velmora_package_name}.${extension}
                    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run-with-wine ${ARGN})
-  set_tests_properties(${name}_check PROPERTIES FIXTURES_REQUIRED ${name} TIMEOUT 600)
+  # A checker that starts the window finds it by its title.
+  set_tests_properties(${name}_check PROPERTIES FIXTURES_REQUIRED ${name} TIMEOUT 600
+                       ENVIRONMENT "VELMORA_WINDOW_TITLE=${VELMORA_WINDOW_TITLE}")
 endfunction()
 
 find_program(UNZIP_PROGRAM unzip)

@@ -2,8 +2,6 @@
 
 #include "engine/number.h"
 
-#include <string_view>
-
 namespace velmora {
 
 // The operators of the formula language on Numbers. Whole with whole stays exact; a whole
@@ -40,13 +38,5 @@ Expected<Number> square_root(const Number& a);
 
 // Whether a whole number has at most max_whole_digits decimal digits.
 bool fits_whole_digits(const mpz_class& whole);
-
-// The value of a whole literal (ASCII digits, no sign); overflow failure past
-// max_whole_digits. "00" -> 0
-Expected<Number> read_whole_literal(std::string_view digits);
-
-// The double nearest to a double literal (ASCII digits, ".", exponent, no sign): beyond the
-// largest double it is inf, below the smallest subnormal 0.0. "1e400" -> inf
-double read_double_literal(std::string_view literal);
 
 }  // namespace velmora

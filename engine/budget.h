@@ -9,6 +9,9 @@ namespace velmora {
 inline constexpr int max_function_depth = 100;
 inline constexpr long max_function_evaluations = 100'000;
 inline constexpr long long max_working_text_size = 10'000'000;  // characters
+// Nesting bound of parentheses, calls, unary signs and right-associated powers, which the
+// syntax tree keeps on a stack of its own.
+inline constexpr int max_nesting_depth = 2000;
 
 // The work one evaluation may do, in units of about one character scanned or written by
 // the substitutions, the expansion of calls and the evaluator, or one binary digit of a

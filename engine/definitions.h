@@ -21,10 +21,8 @@ struct Variable {
 // In order of first appearance: a variable may use only the ones before it.
 using Variables = std::vector<Variable>;
 
-struct QStringHash {
-    size_t operator()(const QString& s) const noexcept { return qHash(s); }
-};
-using Functions = std::unordered_map<QString, FunctionDef, QStringHash>;
+// Hashed by the std::hash Qt gives QString.
+using Functions = std::unordered_map<QString, FunctionDef>;
 
 // The user's definitions for one evaluation: file variables then memory variables, file
 // functions then the built-ins the file does not redefine.
@@ -34,19 +32,20 @@ struct Definitions {
 };
 
 struct BuiltInFunction {
-    const char16_t* name;
-    const char16_t* head;  // as the function picker lists it
+    QString name;  // "ABS"
+    QString head;  // as the function picker lists it: "ABS[nombre]"
     FunctionDef definition;
 };
 
-// fonctions_de_base2 in the order they are added (ABS, RSP_FS, RC).
-const std::vector<BuiltInFunction>& fonctions_de_base2();
+// The functions every evaluation knows, whatever the definitions file holds, in the
+// function picker's order: ABS[nombre], RC[nombre], RSP_FS[B;Rému;C;S;VA;Taux_ForfSoc;Taux_IS].
+const std::vector<BuiltInFunction>& built_in_functions();
 
-// fonctions_de_base: the heads the function picker lists, in its order
-// ("ABS[nombre]", "RC[nombre]", "RSP_FS[...]").
+// fonctions_de_base: the heads of built_in_functions, as the function picker lists them.
 const QStringList& fonctions_de_base();
 
-// Adds each built-in the functions do not already define (step 5 of loading).
+// Adds each built-in the functions do not already define: a function of the definitions
+// file of the same name replaces the built-in.
 void add_built_in_functions(Functions& functions);
 
 }  // namespace velmora

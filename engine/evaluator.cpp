@@ -1,12 +1,15 @@
 #include "engine/evaluator.h"
 
 #include "engine/arithmetic.h"
+#include "engine/characters.h"
 #include "engine/messages.h"
+#include "engine/number_literal.h"
 #include "engine/syntax_tree.h"
 #include "engine/tokenizer.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -14,25 +17,6 @@ namespace {
 
 using detail::Node;
 using detail::NodeKind;
-
-Expected<Number> apply_binary(NodeKind kind, const Number& a, const Number& b) {
-    switch (kind) {
-        case NodeKind::add:
-            return add(a, b);
-        case NodeKind::subtract:
-            return subtract(a, b);
-        case NodeKind::multiply:
-            return multiply(a, b);
-        case NodeKind::divide:
-            return divide(a, b);
-        case NodeKind::floor_divide:
-            return floor_divide(a, b);
-        case NodeKind::remainder:
-            return remainder(a, b);
-        default:
-            return power(a, b);
-    }
-}
 
 QString text_of(std::u32string_view text, const Node& node) {
     return QString::fromUcs4(text.data() + node.start, node.end - node.start);
@@ -77,6 +61,21 @@ Expected<void> replace_top(std::vector<Number>& values, Expected<Number>&& resul
     return {};
 }
 
+using BinaryOperator = Expected<Number> (*)(const Number&, const Number&);
+
+// The two values on top of the stack replaced by `apply` of them.
+Expected<void> compute_binary(Computation& c, BinaryOperator apply) {
+    std::vector<Number>& values = c.values;
+    const Number& a = values[values.size() - 2];
+    const Number& b = values.back();
+    auto result = apply(a, b);
+    const long bits =
+        std::max({large_bits_of(a), large_bits_of(b), result ? large_bits_of(*result) : 0L});
+    values.pop_back();
+    if (auto replaced = replace_top(values, std::move(result)); !replaced) return replaced;
+    return charge_whole_work(c, bits);
+}
+
 Expected<void> compute(Computation& c, const Node& node) {
     std::vector<Number>& values = c.values;
     switch (node.kind) {
@@ -111,17 +110,22 @@ Expected<void> compute(Computation& c, const Node& node) {
         case NodeKind::drop_argument:
             values.pop_back();
             return {};
-        default: {
-            const Number& a = values[values.size() - 2];
-            const Number& b = values.back();
-            auto result = apply_binary(node.kind, a, b);
-            const long bits = std::max(
-                {large_bits_of(a), large_bits_of(b), result ? large_bits_of(*result) : 0L});
-            values.pop_back();
-            if (auto replaced = replace_top(values, std::move(result)); !replaced) return replaced;
-            return charge_whole_work(c, bits);
-        }
+        case NodeKind::add:
+            return compute_binary(c, add);
+        case NodeKind::subtract:
+            return compute_binary(c, subtract);
+        case NodeKind::multiply:
+            return compute_binary(c, multiply);
+        case NodeKind::divide:
+            return compute_binary(c, divide);
+        case NodeKind::floor_divide:
+            return compute_binary(c, floor_divide);
+        case NodeKind::remainder:
+            return compute_binary(c, remainder);
+        case NodeKind::power:
+            return compute_binary(c, power);
     }
+    std::unreachable();
 }
 
 }  // namespace
@@ -134,7 +138,7 @@ Expected<Number> evaluate(QStringView text) {
 Expected<Number> evaluate(QStringView text, EvaluationBudget& budget) {
     if (auto spent = spend_work(budget, text.size(), WorkKind::evaluation); !spent)
         return std::unexpected(spent.error());
-    const std::u32string points = detail::decode_code_points(text);
+    const std::u32string points = decode_code_points(text);
     // The whole text is checked before anything is computed: a syntax failure anywhere
     // wins over any failure of the arithmetic. The nodes of a short text are kept from
     // that first walk; a long one is walked again rather than held in memory.

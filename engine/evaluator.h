@@ -17,7 +17,4 @@ namespace velmora {
 Expected<Number> evaluate(QStringView text);
 Expected<Number> evaluate(QStringView text, EvaluationBudget& budget);
 
-// Nesting bound of parentheses, unary signs and right-associated powers.
-inline constexpr int max_nesting_depth = 2000;
-
 }  // namespace velmora

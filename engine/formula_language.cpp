@@ -1,37 +1,17 @@
 #include "engine/formula_language.h"
 
+#include "engine/characters.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
+#include "engine/number_literal.h"
 #include "engine/number_text.h"
 #include "engine/patterns.h"
 
-#include <QChar>
-
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <string>
 
 namespace velmora {
 namespace {
-
-// Converts increasing UTF-16 indices of one text into character positions, counting only
-// the characters between two calls, so a whole scan stays linear.
-class PositionCounter {
-  public:
-    explicit PositionCounter(QStringView text) : text_(text) {}
-
-    qsizetype position_of(qsizetype index) {
-        position_ += patterns::count_code_points(text_.sliced(index_, index - index_));
-        index_ = index;
-        return position_;
-    }
-
-  private:
-    QStringView text_;
-    qsizetype index_ = 0;
-    qsizetype position_ = 0;
-};
 
 // The unmatched openers and closers of one pair of signs, as positions; the scan stops at
 // the first unmatched closer when `stop_at_closer` is set.
@@ -43,11 +23,7 @@ struct PairScan {
 PairScan scan_pairs(QStringView text, char16_t opener, char16_t closer, bool stop_at_closer) {
     PairScan scan;
     qsizetype position = 0;
-    for (qsizetype index = 0; index < text.size(); ++index, ++position) {
-        // A surrogate pair is one character.
-        if (text[index].isHighSurrogate() && index + 1 < text.size() &&
-            text[index + 1].isLowSurrogate())
-            ++index;
+    for (qsizetype index = 0; index < text.size(); index = next_index(text, index), ++position) {
         if (text[index] == opener) {
             scan.open.push_back(position);
         } else if (text[index] == closer) {
@@ -62,49 +38,40 @@ PairScan scan_pairs(QStringView text, char16_t opener, char16_t closer, bool sto
     return scan;
 }
 
-// The value of a captured percentage number ("12", "5.5", "12.", "٣,٥") read as a double,
-// nearest, ties to even: each digit by its value in its script, "," as a point.
+// The value of a captured percentage number ("12", "5.5", "12.", "٣,٥") read as a double
+// literal: each digit by its value in its script, "," as a point.
 double read_percentage_number(QStringView number) {
     std::string ascii;
     ascii.reserve(static_cast<size_t>(number.size()));
-    bool nonzero_whole_part = false;
-    bool in_fraction = false;
-    for (qsizetype index = 0; index < number.size(); index = patterns::next_index(number, index)) {
-        const char32_t c = patterns::code_point_at(number, index);
-        if (c == U'.' || c == U',') {
+    for (qsizetype index = 0; index < number.size(); index = next_index(number, index)) {
+        const char32_t c = code_point_at(number, index);
+        if (c == U'.' || c == U',')
             ascii.push_back('.');
-            in_fraction = true;
-            continue;
-        }
-        const int digit = QChar::digitValue(c);
-        if (digit != 0 && !in_fraction) nonzero_whole_part = true;
-        ascii.push_back(static_cast<char>('0' + digit));
+        else
+            ascii.push_back(static_cast<char>('0' + decimal_digit_value(c)));
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    // Out of range is either too large (a nonzero whole part of hundreds of digits) or too
-    // small for a double (a fraction with hundreds of leading zeros).
-    if (error == std::errc::result_out_of_range)
-        return nonzero_whole_part ? std::numeric_limits<double>::infinity() : 0.0;
-    return value;
+    return read_double_literal(ascii);
 }
 
 bool is_zero(const Number& number) {
     return number.is_whole() ? number.whole() == 0 : number.dbl() == 0.0;
 }
 
-// Whether the denominator's text alone computes to zero. A run of ASCII digits is told
-// without the evaluator (it reads as a whole number when it is one digit, holds no leading
-// zero or is all zeros, and is zero when it is all zeros), so that a long working text
-// full of divisions is searched quickly.
+// Whether the denominator's text alone computes to zero. A run of ASCII digits is zero
+// exactly when its digits all are, which is told without the evaluator, so that a long
+// working text full of divisions is searched quickly.
 bool is_zero_denominator(QStringView text) {
-    if (std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (std::ranges::all_of(text, [](QChar c) { return is_ascii_digit(c.unicode()); }))
         return std::ranges::all_of(text, [](QChar c) { return c == u'0'; });
     const Expected<Number> value = evaluate(text);
     return value && is_zero(*value);
 }
 
 }  // namespace
+
+QString with_decimal_commas(QStringView recorded) {
+    return recorded.toString().replace(u'.', u',');
+}
 
 std::vector<qsizetype> parenthesis_check(QStringView text) {
     PairScan scan = scan_pairs(text, u'(', u')', false);
@@ -113,16 +80,11 @@ std::vector<qsizetype> parenthesis_check(QStringView text) {
     return positions;
 }
 
-std::vector<ErrorMark> marks_of_positions(std::vector<qsizetype> positions) {
-    if (!std::ranges::is_sorted(positions)) std::ranges::sort(positions);
+std::vector<ErrorMark> marks_of_positions(const std::vector<qsizetype>& positions) {
     std::vector<ErrorMark> marks;
-    for (qsizetype position : positions) {
-        if (!marks.empty() && marks.back().end >= position)
-            marks.back().end = std::max(marks.back().end, position + 1);
-        else
-            marks.push_back({position, position + 1});
-    }
-    return marks;
+    marks.reserve(positions.size());
+    for (qsizetype position : positions) marks.push_back({position, position + 1});
+    return merged_ranges(std::move(marks));
 }
 
 std::optional<qsizetype> check_brackets(QStringView text) {
@@ -157,6 +119,17 @@ QString convert_percentages(QString&& text) {
     return convert_percentages(QStringView(text));
 }
 
+QString replace_decimal_comma(QString&& text) {
+    text.replace(u',', u'.');
+    return std::move(text);
+}
+
+QStringList split_arguments(QStringView text) {
+    QStringList arguments;
+    for (QStringView piece : text.split(u';')) arguments.append(piece.trimmed().toString());
+    return arguments;
+}
+
 QString replace_backslash_with_percent(QStringView text) {
     return replace_backslash_with_percent(text.toString());
 }
@@ -177,7 +150,7 @@ QString replace_power_operator(QString&& text) {
 
 std::vector<ErrorMark> highlight_division_error(QStringView working_text) {
     std::vector<ErrorMark> marks;
-    PositionCounter positions{working_text};
+    PositionCounter positions{.text = working_text};
     qsizetype from = 0;
     while (std::optional<patterns::DivisionMatch> match =
                patterns::find_division(working_text, from)) {

@@ -1,10 +1,12 @@
 #include "engine/functions.h"
 
+#include "engine/characters.h"
 #include "engine/evaluator.h"
 #include "engine/formula_language.h"
 #include "engine/messages.h"
 #include "engine/number_text.h"
 #include "engine/patterns.h"
+#include "engine/substitution.h"
 
 #include <QSet>
 
@@ -21,17 +23,10 @@ struct CallContext {
 
 Expected<QString> expand_calls(QStringView text, CallContext& context);
 
-// The character ending right before `index` (> 0).
-char32_t code_point_before(QStringView text, qsizetype index) {
-    if (index >= 2 && text[index - 1].isLowSurrogate() && text[index - 2].isHighSurrogate())
-        return QChar::surrogateToUcs4(text[index - 2], text[index - 1]);
-    return text[index - 1].unicode();
-}
-
 // An occurrence of a parameter at [start, end) counts when no word character touches it.
 bool stands_alone(QStringView text, qsizetype start, qsizetype end) {
     if (start > 0 && patterns::is_word_character(code_point_before(text, start))) return false;
-    return end >= text.size() || !patterns::is_word_character(patterns::code_point_at(text, end));
+    return end >= text.size() || !patterns::is_word_character(code_point_at(text, end));
 }
 
 // Every occurrence of `name` that stands alone becomes `argument`. The size of the result
@@ -146,14 +141,6 @@ Expected<Number> compute_call(QStringView name, const QStringList& arguments,
     Expected<Number> value = compute_formula(*substituted, context);
     if (!value) return std::unexpected(frame_failure(messages::in_function(name), value.error()));
     return value;
-}
-
-// The argument text of a call cut at each ";", each piece trimmed; an empty text is one
-// empty argument.
-QStringList split_arguments(QStringView text) {
-    QStringList arguments;
-    for (QStringView piece : text.split(u';')) arguments.append(piece.trimmed().toString());
-    return arguments;
 }
 
 // Scans the text once, copying it to `done`. Each "]" that closes a call ("[" still open,

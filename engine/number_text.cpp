@@ -1,6 +1,7 @@
 #include "engine/number_text.h"
 
 #include "engine/messages.h"
+#include "engine/number_literal.h"
 
 #include <array>
 #include <charconv>
@@ -69,61 +70,11 @@ std::string fixed_from_digits(const ShortestDigits& parts) {
     return text;
 }
 
-// Whether the text has the form read_double accepts: optional "-", digits with an optional
-// "." and fraction digits, optional exponent; or inf, -inf, nan.
+// Whether the text has the form read_double accepts: a literal of any kind after an
+// optional "-", or inf, -inf, nan.
 bool is_number_text(std::string_view text) {
     if (text == "inf" || text == "-inf" || text == "nan") return true;
-    std::size_t i = 0;
-    const auto skip_digits = [&] {
-        const std::size_t start = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - start;
-    };
-    if (i < text.size() && text[i] == '-') ++i;
-    std::size_t mantissa_digits = skip_digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa_digits += skip_digits();
-    }
-    if (mantissa_digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (skip_digits() == 0) return false;
-    }
-    return i == text.size();
-}
-
-// For a number text whose value is out of the double range (so not zero): whether its
-// magnitude is at least 1, that is too large rather than too small.
-bool is_at_least_one(std::string_view text) {
-    std::size_t i = text.front() == '-' ? 1 : 0;
-    long long integer_digits = 0;
-    long long first_nonzero = -1;  // index among all mantissa digits
-    long long digit_index = 0;
-    bool after_point = false;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-        if (text[i] == '.') {
-            after_point = true;
-            continue;
-        }
-        if (first_nonzero < 0 && text[i] != '0') first_nonzero = digit_index;
-        if (!after_point) ++integer_digits;
-        ++digit_index;
-    }
-    long long exponent = 0;
-    if (i < text.size()) {
-        ++i;
-        const bool negative_exponent = text[i] == '-';
-        if (text[i] == '+' || text[i] == '-') ++i;
-        // Saturate: any exponent past a trillion decides the question by itself.
-        constexpr long long saturation = 1'000'000'000'000;
-        for (; i < text.size() && exponent < saturation; ++i)
-            exponent = exponent * 10 + (text[i] - '0');
-        if (negative_exponent) exponent = -exponent;
-    }
-    // The first nonzero digit stands for 10^(integer_digits - 1 - first_nonzero + exponent).
-    return integer_digits - 1 - first_nonzero + exponent >= 0;
+    return whole_text_literal(text) != LiteralKind::none;
 }
 
 }  // namespace
@@ -166,17 +117,9 @@ double read_double(QStringView text) {
     if (!is_number_text(ascii)) return std::numeric_limits<double>::quiet_NaN();
     if (ascii == "nan") return std::numeric_limits<double>::quiet_NaN();
 
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                                              std::chars_format::general);
-    if (error == std::errc::result_out_of_range) {
-        const double magnitude =
-            is_at_least_one(ascii) ? std::numeric_limits<double>::infinity() : 0.0;
-        return ascii.front() == '-' ? -magnitude : magnitude;
-    }
-    if (error != std::errc() || end != ascii.data() + ascii.size())
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
+    const bool negative = ascii.front() == '-';
+    const double magnitude = read_double_literal(std::string_view(ascii).substr(negative ? 1 : 0));
+    return negative ? -magnitude : magnitude;
 }
 
 Expected<QString> two_decimal_text(const Number& number) {

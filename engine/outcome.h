@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/characters.h"
 #include "engine/failure.h"
 
 #include <QString>
@@ -11,13 +12,11 @@ namespace velmora {
 
 // A character range [start, end) on the first line of the formula box, counted in
 // Unicode characters.
-struct ErrorMark {
-    qsizetype start = 0;
-    qsizetype end = 0;
-    friend bool operator==(const ErrorMark&, const ErrorMark&) = default;
-};
+using ErrorMark = CharacterRange;
 
-enum class Colour { black, red };
+// How the result line draws its text: a result in the palette's own text colour (black on a
+// light palette, white on a dark one), a failure in red.
+enum class Colour { plain_text, red };
 enum class ButtonChange { leave, enable, disable };
 
 // Everything one run of evaluate_expression asks the window to change.

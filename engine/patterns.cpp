@@ -13,13 +13,19 @@ qsizetype skip_run(QStringView text, qsizetype index, Predicate in_class) {
     return index;
 }
 
+// Whether a decimal digit of any script starts at `index`. Out of line, so that the scans
+// over ASCII text, which rarely need it, keep their loops as tight as they can be.
+[[gnu::noinline]] bool starts_digit(QStringView text, qsizetype index) {
+    return is_decimal_digit(code_point_at(text, index));
+}
+
 // skip_run for digits, ASCII ones told without decoding.
 qsizetype skip_digits(QStringView text, qsizetype index) {
     while (index < text.size()) {
         if (const char16_t unit = text[index].unicode(); unit < 0x80) {
-            if (unit < u'0' || unit > u'9') break;
+            if (!is_ascii_digit(unit)) break;
             ++index;
-        } else if (is_digit(code_point_at(text, index))) {
+        } else if (starts_digit(text, index)) {
             index = next_index(text, index);
         } else {
             break;
@@ -34,10 +40,6 @@ bool is_at(QStringView text, qsizetype index, char16_t c) {
 
 }  // namespace
 
-bool is_digit(char32_t c) {
-    return QChar::isDigit(c);
-}
-
 bool is_word_character(char32_t c) {
     return c == U'_' || QChar::isLetterOrNumber(c);
 }
@@ -46,28 +48,9 @@ bool is_space(char32_t c) {
     return QChar::isSpace(c);
 }
 
-char32_t code_point_at(QStringView text, qsizetype index) {
-    const QChar unit = text[index];
-    if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(unit, text[index + 1]);
-    return unit.unicode();
-}
-
-qsizetype next_index(QStringView text, qsizetype index) {
-    const bool pair = text[index].isHighSurrogate() && index + 1 < text.size() &&
-                      text[index + 1].isLowSurrogate();
-    return index + (pair ? 2 : 1);
-}
-
-qsizetype count_code_points(QStringView text) {
-    qsizetype count = 0;
-    for (qsizetype index = 0; index < text.size(); index = next_index(text, index)) ++count;
-    return count;
-}
-
 std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) {
     for (qsizetype index = from; index + 1 < text.size(); ++index) {
-        if (text[index] == u'%' && is_digit(code_point_at(text, index + 1)))
+        if (text[index] == u'%' && starts_digit(text, index + 1))
             return Range{index, next_index(text, index + 1)};
     }
     return std::nullopt;
@@ -76,10 +59,13 @@ std::optional<Range> find_digit_after_percent(QStringView text, qsizetype from) 
 std::optional<Range> find_percentage(QStringView text, qsizetype from) {
     qsizetype index = from;
     while (index < text.size()) {
-        // Most of a formula is ASCII, told apart without decoding.
-        if (const char16_t unit = text[index].unicode();
-            unit < 0x80 ? unit < u'0' || unit > u'9' : !is_digit(code_point_at(text, index))) {
-            index = unit < 0x80 ? index + 1 : next_index(text, index);
+        // Most of a formula is ASCII, passed over without decoding.
+        while (index < text.size() && text[index].unicode() < 0x80 &&
+               !is_ascii_digit(text[index].unicode()))
+            ++index;
+        if (index == text.size()) break;
+        if (text[index].unicode() >= 0x80 && !starts_digit(text, index)) {
+            index = next_index(text, index);
             continue;
         }
         const qsizetype start = index;
@@ -109,8 +95,8 @@ std::optional<DivisionMatch> find_division(QStringView text, qsizetype from) {
         if (is_at(text, slash, u'/')) {
             const qsizetype start = skip_run(text, slash + 1, is_space);
             if (start < text.size() && is_word_character(code_point_at(text, start))) {
-                const qsizetype end = is_digit(code_point_at(text, start))
-                                          ? skip_run(text, start, is_digit)
+                const qsizetype end = is_decimal_digit(code_point_at(text, start))
+                                          ? skip_run(text, start, is_decimal_digit)
                                           : skip_run(text, start, is_word_character);
                 return DivisionMatch{{index, numerator_end}, {start, end}};
             }
@@ -124,9 +110,7 @@ std::optional<DivisionMatch> find_division(QStringView text, qsizetype from) {
 Range find_call_name(QStringView text, qsizetype open) {
     qsizetype start = open;
     while (start > 0) {
-        const bool pair =
-            start >= 2 && text[start - 1].isLowSurrogate() && text[start - 2].isHighSurrogate();
-        const qsizetype before = start - (pair ? 2 : 1);
+        const qsizetype before = previous_index(text, start);
         if (!is_word_character(code_point_at(text, before))) break;
         start = before;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QRegularExpression>
+#include "engine/characters.h"
+
 #include <QStringView>
 
 #include <optional>
@@ -10,24 +11,17 @@
 // script or "_". Each must run in linear time on long runs of digits or letters (a
 // formula may be a megabyte of digits), which is why some are hand-written scanners.
 //
-// The scanners work on UTF-16 text and report UTF-16 indices; a surrogate pair is one
-// character, a lone surrogate stands for itself. A search from `from` finds what the
+// The scanners work on UTF-16 text and report UTF-16 indices, stepping over characters as
+// characters.h does. A search from `from` finds what the
 // regular expression would find searching from that index: the leftmost match, its
 // repetitions greedy, giving back characters only when the rest of the pattern needs it.
 namespace velmora::patterns {
 
-// \d: a decimal digit of any script (category Nd), "٣" and U+1D7CE included.
-bool is_digit(char32_t c);
+// \d is is_decimal_digit (characters.h).
 // \w: a letter or digit of any script, or "_".
 bool is_word_character(char32_t c);
 // \s: white space, tabs, line breaks and the no-break space included.
 bool is_space(char32_t c);
-
-// The character starting at UTF-16 index `index` (< text.size()), and the index after it.
-char32_t code_point_at(QStringView text, qsizetype index);
-qsizetype next_index(QStringView text, qsizetype index);
-// How many characters the text holds (surrogate pairs counted once).
-qsizetype count_code_points(QStringView text);
 
 // A matched range [start, end) of UTF-16 indices.
 struct Range {

@@ -6,6 +6,7 @@
 #include "engine/functions.h"
 #include "engine/messages.h"
 #include "engine/number_text.h"
+#include "engine/substitution.h"
 #include "engine/variables.h"
 
 namespace velmora {
@@ -34,7 +35,9 @@ const ResolvedDefinitions& resolve_definitions(const SharedDefinitions& definiti
     return *state.resolved;
 }
 
-// Stages 8 to 11: definitions, variables, substitution, calls; the working text to compute.
+// The rewritten formula with the definitions' variables replaced by their values and every
+// call by its value: the working text to compute. The variables are computed on the
+// evaluation's budget, once for the definitions they come from.
 Expected<QString> expand_definitions(QString&& rewritten, const WorkingFiles& files,
                                      EngineState& state, EvaluationBudget& budget) {
     const Expected<SharedDefinitions> definitions = files.load_definitions();
@@ -50,7 +53,8 @@ Expected<QString> expand_definitions(QString&& rewritten, const WorkingFiles& fi
                                     budget);
 }
 
-// Stage 13: every failure from the definitions on that is not the final division by zero.
+// Every failure from the definitions on but a division by zero of the working text: its
+// line, the memory buttons disabled and the insertion button refreshed.
 EvaluationOutcome failed_late(const Failure& failure) {
     EvaluationOutcome outcome =
         stop_with_error(messages::error_prefix + failure.message, failure.kind);
@@ -75,14 +79,13 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         return outcome;
     }
     if (trimmed.size() > max_formula_length) return refuse_too_long_formula();
-    QString typed = trimmed.toString();
-    typed.replace(u',', u'.');
+    const QString typed = replace_decimal_comma(trimmed.toString());
 
     if (std::vector<qsizetype> positions = parenthesis_check(typed); !positions.empty()) {
         EvaluationOutcome outcome = stop_with_error(
             messages::error_prefix + messages::parenthesis_problem, FailureKind::brackets);
         outcome.copy_button = ButtonChange::disable;
-        outcome.marks = marks_of_positions(std::move(positions));
+        outcome.marks = marks_of_positions(positions);
         return outcome;
     }
     if (std::optional<qsizetype> position = check_brackets(typed))
@@ -117,7 +120,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
 
     EvaluationOutcome outcome;
     outcome.result_line = std::move(*result_line);
-    outcome.colour = Colour::black;
+    outcome.colour = Colour::plain_text;
     state.last_valid_result = *value;
     if (options.logging) {
         if (Expected<void> logged = files.append_log(typed, *value); !logged)

@@ -1,3 +1,16 @@
+#include "engine/substitution.h"
+
+#include "engine/messages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <utility>
+#include <vector>
+
 // replace_variables: every name of the table, in table order, replaced as a plain substring
 // in the text left by the names before it. Done naively, each name that occurs costs a
 // pass over the whole text; here the text is read once, and afterwards only the places
@@ -11,25 +24,24 @@
 // it that still spell it, leftmost first and without overlap: exactly those the plain rule
 // finds in the text left by the names before it.
 
-#include "engine/variables.h"
-
-#include "engine/messages.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <optional>
-#include <queue>
-#include <utility>
-#include <vector>
-
 namespace velmora {
 namespace {
 
+// The nodes of the list: its two ends, then one per unit of the text as given, in order,
+// then one per unit of the values linked in, as they come.
 constexpr std::int32_t head = 0;  // before the first unit
 constexpr std::int32_t tail = 1;  // after the last unit
-constexpr std::int32_t dead = -2;
+constexpr std::int32_t first_text_node = 2;
+constexpr std::int32_t dead = -2;  // the `prev` of a replaced unit
+
+// The node of the text's unit at `index`, and back.
+std::int32_t node_of_text_index(qsizetype index) {
+    return static_cast<std::int32_t>(index + first_text_node);
+}
+qsizetype text_index_of_node(std::int32_t node) {
+    return node - first_text_node;
+}
+
 constexpr std::uint64_t order_span = std::uint64_t(1) << 62;
 // A unit of the list costs its memory (some twenty bytes, written once) on top of the work
 // of reading it: it is charged as that many characters of work, which also bounds the
@@ -63,7 +75,7 @@ Expected<void> spend(Substitution& s, long long units) {
 
 UnitList list_of(QStringView text) {
     UnitList list;
-    const auto count = static_cast<std::size_t>(text.size()) + 2;
+    const auto count = static_cast<std::size_t>(node_of_text_index(text.size()));
     // Room for the values of a few replacements before the first growth.
     const std::size_t capacity = count + count / 2 + 256;
     list.units.reserve(capacity);
@@ -75,20 +87,23 @@ UnitList list_of(QStringView text) {
     list.prev.resize(count);
     list.order.resize(count);
     const std::uint64_t spacing = order_span / (static_cast<std::uint64_t>(text.size()) + 1);
-    for (std::size_t node = 2; node < count; ++node) {
-        list.units[node] = text[static_cast<qsizetype>(node - 2)].unicode();
-        list.order[node] = (node - 1) * spacing;
+    for (std::int32_t node = first_text_node; node < std::ssize(list.units); ++node) {
+        const qsizetype index = text_index_of_node(node);
+        list.units[static_cast<std::size_t>(node)] = text[index].unicode();
+        list.order[static_cast<std::size_t>(node)] =
+            static_cast<std::uint64_t>(index + 1) * spacing;
     }
     for (std::size_t node = 1; node + 1 < count; ++node) {
         list.next[node] = static_cast<std::int32_t>(node + 1);
         list.prev[node + 1] = static_cast<std::int32_t>(node);
     }
-    // head -> 2 -> ... -> count - 1 -> tail
-    list.next[head] = count > 2 ? 2 : tail;
-    if (count > 2) list.prev[2] = head;
+    // head -> first_text_node -> ... -> count - 1 -> tail
+    const bool has_units = !text.isEmpty();
+    list.next[head] = has_units ? first_text_node : tail;
+    if (has_units) list.prev[first_text_node] = head;
     list.next[count - 1] = tail;
     list.prev[tail] = static_cast<std::int32_t>(count - 1);
-    if (count == 2) list.prev[tail] = head;
+    if (!has_units) list.prev[tail] = head;
     list.prev[head] = head;
     list.next[tail] = tail;
     list.order[head] = 0;
@@ -294,7 +309,7 @@ std::optional<Expected<QString>> replace_apart(Substitution& s, QStringView text
         const std::size_t first_taken = replaced.size();
         qsizetype free_from = 0;
         for (; k < s.first_found.size() && s.first_found[k].first == entry; ++k) {
-            const qsizetype start = s.first_found[k].second - 2;
+            const qsizetype start = text_index_of_node(s.first_found[k].second);
             if (start < free_from) continue;
             read += length;
             if (!untouched(start, start + length)) continue;
@@ -350,8 +365,7 @@ Expected<std::optional<QString>> substitute(QStringView text, const ResolvedVari
         if (state == name_index_root && !starts_some_name(index, unit)) continue;
         state = next_state(index, state, unit);
         for_each_name_ending(index, state, [&](std::int32_t position, std::int32_t length) {
-            if (position < limit)
-                found.emplace_back(position, static_cast<std::int32_t>(i + 3 - length));
+            if (position < limit) found.emplace_back(position, node_of_text_index(i + 1 - length));
         });
         if (std::ssize(found) > room) break;
     }
@@ -395,6 +409,11 @@ Expected<QString> replace_variables(QStringView text, const ResolvedVariables& v
     Expected<std::optional<QString>> replaced = substitute(text, variables, budget);
     if (!replaced) return std::unexpected(replaced.error());
     return replaced->has_value() ? std::move(**replaced) : text.toString();
+}
+
+Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables) {
+    EvaluationBudget budget;
+    return replace_variables(text, variables, budget);
 }
 
 Expected<QString> replace_variables(QString&& text, const ResolvedVariables& variables,

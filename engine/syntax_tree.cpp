@@ -1,6 +1,6 @@
 #include "engine/syntax_tree.h"
 
-#include "engine/evaluator.h"
+#include "engine/budget.h"
 #include "engine/messages.h"
 #include "engine/tokenizer.h"
 

@@ -1,15 +1,14 @@
 #include "engine/tokenizer.h"
 
+#include "engine/characters.h"
+#include "engine/number_literal.h"
+
 #include <QChar>
 
 #include <algorithm>
 
 namespace velmora::detail {
 namespace {
-
-bool is_ascii_digit(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
 
 bool is_blank(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -26,42 +25,27 @@ bool starts_name(char32_t c) {
 // Combining marks are accepted so that a decomposed accented letter (e + U+0301) reads
 // like its precomposed form.
 bool continues_name(char32_t c) {
-    return c == U'_' || QChar::isLetter(c) || QChar::isDigit(c) || QChar::isMark(c);
+    return c == U'_' || QChar::isLetter(c) || is_decimal_digit(c) || QChar::isMark(c);
 }
 
 char32_t at(const Tokenizer& t, qsizetype i) {
     return i < static_cast<qsizetype>(t.text.size()) ? t.text[i] : U'\0';
 }
 
-qsizetype skip_digits(const Tokenizer& t, qsizetype i) {
-    while (is_ascii_digit(at(t, i))) ++i;
-    return i;
-}
-
 Token read_number(Tokenizer& t) {
     const qsizetype start = t.position;
-    qsizetype i = skip_digits(t, start);
-    bool is_double = false;
-    if (at(t, i) == U'.') {
-        is_double = true;
-        i = skip_digits(t, i + 1);
+    const LiteralScan literal = scan_number_literal(t.text, static_cast<std::size_t>(start));
+    t.position = static_cast<qsizetype>(literal.end);
+    switch (literal.kind) {
+        case LiteralKind::whole:
+            return {TokenKind::whole_literal, start, t.position};
+        case LiteralKind::double_literal:
+            return {TokenKind::double_literal, start, t.position};
+        case LiteralKind::none:
+        case LiteralKind::whole_with_leading_zero:
+            break;
     }
-    if (at(t, i) == U'e' || at(t, i) == U'E') {
-        qsizetype digits = i + 1;
-        if (at(t, digits) == U'+' || at(t, digits) == U'-') ++digits;
-        if (is_ascii_digit(at(t, digits))) {
-            is_double = true;
-            i = skip_digits(t, digits);
-        }
-    }
-    t.position = i;
-    if (is_double) return {TokenKind::double_literal, start, i};
-    // Several digits may start with 0 only when they are all 0.
-    if (i - start > 1 && t.text[start] == U'0') {
-        for (qsizetype k = start; k < i; ++k)
-            if (t.text[k] != U'0') return {TokenKind::invalid, start, i};
-    }
-    return {TokenKind::whole_literal, start, i};
+    return {TokenKind::invalid, start, t.position};
 }
 
 Token read_name(Tokenizer& t) {
@@ -130,24 +114,6 @@ bool is_invisible(char32_t c) {
 }
 
 }  // namespace
-
-std::u32string decode_code_points(QStringView text) {
-    std::u32string points(static_cast<std::size_t>(text.size()), U'\0');
-    const char16_t* units = text.utf16();
-    const qsizetype size = text.size();
-    char32_t* out = points.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = units[i];
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
-            *out++ = QChar::surrogateToUcs4(unit, units[i + 1]);
-            ++i;
-        } else {
-            *out++ = unit;
-        }
-    }
-    points.resize(static_cast<std::size_t>(out - points.data()));
-    return points;
-}
 
 Token read_token(Tokenizer& t) {
     const qsizetype size = static_cast<qsizetype>(t.text.size());

@@ -35,11 +35,9 @@ struct Token {
     qsizetype end = 0;
 };
 
-// The text as Unicode code points, each counting as one position. Unpaired surrogates are
-// kept as single code points, which no token accepts.
-std::u32string decode_code_points(QStringView text);
-
-// Reads the tokens of the evaluator's syntax one at a time, in linear time. Blanks are
+// Reads the tokens of the evaluator's syntax one at a time, in linear time, from a text
+// decoded by decode_code_points (characters.h): a lone surrogate, kept as a code point of
+// its own, is accepted by no token. Blanks are
 // spaces and tabs, and line breaks inside parentheses (counted over the tokens read).
 struct Tokenizer {
     std::u32string_view text;

@@ -4,13 +4,9 @@
 #include "engine/formula_language.h"
 #include "engine/messages.h"
 #include "engine/number_text.h"
+#include "engine/substitution.h"
 
 namespace velmora {
-
-Expected<QString> replace_variables(QStringView text, const ResolvedVariables& variables) {
-    EvaluationBudget budget;
-    return replace_variables(text, variables, budget);
-}
 
 Expected<ResolvedVariables> resolve_variables(const Variables& variables,
                                               EvaluationBudget& budget) {

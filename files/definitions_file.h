@@ -5,9 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QStringList>
+#include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
@@ -30,21 +31,14 @@ struct DefinitionsSources {
 Expected<DefinitionsSources> read_definitions_sources(const QDir& directory);
 Expected<Definitions> definitions_from(const DefinitionsSources& sources);
 
-// The function picker's entries: file heads, then the built-in heads not already listed.
-QStringList load_functions_from_file(const QDir& directory);
-
-// The variable picker's entries: file variable names, then RMn for each filled memory line
-// that reads as a number.
-QStringList load_variables_from_file(const QDir& directory);
-
-// Both pickers' entries, as the two functions above give them, from the bytes of one reading.
-struct PickerEntries {
-    QStringList functions;
-    QStringList variables;
+// A line of VARIABLES.TXT that may define something: trimmed, neither empty nor a comment.
+struct DefinitionLine {
+    QString text;
+    int number;  // counted from 1 over every line of the file
 };
-PickerEntries picker_entries_from(const DefinitionsSources& sources);
 
-// Writes the six-line template (UTF-8 without byte-order mark) when the file is missing.
-Expected<void> write_definitions_template(const QDir& directory);
+// The definition lines of the bytes of VARIABLES.TXT; none when the file does not exist.
+// Bytes that are not valid UTF-8 fail, naming the file.
+Expected<std::vector<DefinitionLine>> definition_lines_of(const std::optional<QByteArray>& bytes);
 
 }  // namespace velmora

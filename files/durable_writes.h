@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-// Forces the bytes written through the open `file` to the disk (fdatasync;
+// Forces the bytes written through the open `file`, Qt's buffer first, to the disk (fdatasync;
 // FlushFileBuffers on Windows), so that a power cut after it returns cannot lose them.
 bool sync_to_disk(QFileDevice& file);
 

@@ -12,7 +12,7 @@
 namespace velmora {
 
 bool sync_to_disk(QFileDevice& file) {
-    return fdatasync(file.handle()) == 0;
+    return file.flush() && fdatasync(file.handle()) == 0;
 }
 
 bool sync_folder(const QString& folder) {

@@ -13,10 +13,11 @@ namespace velmora {
 // inherited permissions, and nothing is done.
 bool give_former_owner_and_mode(QFileDevice& written, const QString& former_path);
 
-// Gives the file just made through `made` in `folder` the access the folder's other users
-// need to go on with it, whatever this program's file mode mask: the folder's group, and
-// read and write for it, in a folder its group may write (group-writable, or setgid); read
-// and write for all in a folder open to all. Other folders keep the mask's mode. Nothing on
+// Gives the file just made through `made` in `folder`, whatever mode it was made with, the
+// mode a new file gets from this program's file mode mask, widened for the access the
+// folder's other users need to go on with it: the folder's group, and read and write for
+// it, in a folder its group may write (group-writable, or setgid); read and write for all in
+// a folder open to all. Nothing on
 // Windows, where a new file takes the folder's inherited permissions. False when the mode could not
 // be given.
 bool give_folder_users_access(QFileDevice& made, const QString& folder);

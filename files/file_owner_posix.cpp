@@ -24,7 +24,29 @@ mode_t shared_mode(mode_t mode, mode_t folder_mode) {
     return mode;
 }
 
-// Gives the open file `descriptor`, made in `folder`, its shared mode.
+// This process's file mode mask, which a new file's mode is made with. Read where the
+// system tells it, since setting the mask to learn it would apply meanwhile to files other
+// threads make; read once, as the program never changes it.
+mode_t file_mask() {
+    static const mode_t mask = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                bool read = false;
+                const uint told =
+                    line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&read, 8) : 0;
+                if (read) return static_cast<mode_t>(told);
+            }
+        }
+        const mode_t former = umask(0);
+        umask(former);
+        return former;
+    }();
+    return mask;
+}
+
+// Gives the open file `descriptor`, made in `folder`, its shared mode: the mode a file made
+// anew gets from the mask, widened for the folder's users.
 bool share_descriptor(int descriptor, const QString& folder) {
     struct stat folder_status {};
     struct stat made {};
@@ -40,7 +62,7 @@ bool share_descriptor(int descriptor, const QString& folder) {
         fchown(descriptor, static_cast<uid_t>(-1), folder_status.st_gid) != 0)
         return false;
     const mode_t mode = made.st_mode & 07777;
-    const mode_t wanted = shared_mode(mode, folder_status.st_mode);
+    const mode_t wanted = shared_mode(0666 & ~file_mask(), folder_status.st_mode);
     return wanted == mode || fchmod(descriptor, wanted) == 0;
 }
 

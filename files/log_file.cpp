@@ -1,10 +1,10 @@
 #include "files/log_file.h"
 
-#include "engine/number_text.h"
 #include "files/default_encoding.h"
 #include "files/durable_writes.h"
 #include "files/file_messages.h"
 #include "files/file_owner.h"
+#include "files/log_records.h"
 #include "files/log_repair.h"
 #include "files/text_lines.h"
 #include "files/working_file_lock.h"
@@ -84,12 +84,11 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* 
 
 Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
                                const Number& value, LogBatch* batch) {
-    auto value_text = canonical_text(value);
-    if (!value_text) return std::unexpected(value_text.error());
+    const Expected<LogRecord> record = log_record_of(typed_formula, value);
+    if (!record) return std::unexpected(record.error());
     // A formula typed over several lines keeps its breaks, written as the platform's.
-    const QString record = with_platform_line_breaks(typed_formula) + QStringLiteral(" = ") +
-                           value_text->replace(u'.', u',') + platform_line_break();
-    const std::optional<QByteArray> encoded = encode_in_default_encoding(record);
+    const std::optional<QByteArray> encoded = encode_in_default_encoding(
+        with_platform_line_breaks(record_text(*record)) + platform_line_break());
     if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
     return append_record(directory, *encoded, batch);
 }

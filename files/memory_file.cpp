@@ -1,5 +1,6 @@
 #include "files/memory_file.h"
 
+#include "engine/formula_language.h"
 #include "engine/number_text.h"
 #include "files/file_messages.h"
 #include "files/text_lines.h"
@@ -13,20 +14,6 @@ namespace {
 
 bool is_slot(int slot) {
     return slot >= 1 && slot <= memory_slot_count;
-}
-
-// The five slots of the memory file's bytes: its first five lines, trimmed. Slots hold
-// numbers, so a stray invalid byte only shows as U+FFFD.
-MemorySlots slots_of(const QByteArray& bytes) {
-    MemorySlots memory_slots;
-    const DecodedText decoded = decode_utf8(bytes);
-    int index = 0;
-    for_each_line(QStringView(decoded.text), [&](QStringView line) {
-        if (index < memory_slot_count && !line.trimmed().isEmpty())
-            memory_slots[index] = line.trimmed().toString();
-        ++index;
-    });
-    return memory_slots;
 }
 
 std::unexpected<Failure> busy_memory_file() {
@@ -60,7 +47,38 @@ Expected<QString> write_slot(const QDir& directory, int slot, const QString& tex
 
 }  // namespace
 
-MemorySlots initialize_memory_buttons(const QDir& directory) {
+MemoryReading read_memory_lines(QByteArrayView bytes) {
+    const DecodedText decoded = decode_utf8(bytes);
+    MemoryReading reading{{}, decoded.valid};
+    int number = 0;
+    for_each_line(QStringView(decoded.text), [&](QStringView line) {
+        ++number;
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) reading.filled_lines.push_back({number, trimmed.toString()});
+    });
+    return reading;
+}
+
+MemorySlots slots_of(const MemoryReading& reading) {
+    MemorySlots memory_slots;
+    for (const MemoryLine& line : reading.filled_lines)
+        if (is_slot(line.number)) memory_slots[line.number - 1] = line.text;
+    return memory_slots;
+}
+
+std::vector<MemoryVariable> memory_variables(const MemoryReading& reading) {
+    std::vector<MemoryVariable> variables;
+    variables.reserve(reading.filled_lines.size());
+    for (const MemoryLine& line : reading.filled_lines) {
+        QString value = line.text;
+        value.replace(u',', u'.');
+        variables.push_back(
+            {QStringLiteral("RM") + QString::number(line.number), std::move(value)});
+    }
+    return variables;
+}
+
+MemorySlots prepare_memory_slots(const QDir& directory) {
     MemorySlots memory_slots;
     auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
     if (!bytes) return memory_slots;
@@ -75,7 +93,7 @@ MemorySlots initialize_memory_buttons(const QDir& directory) {
         }));
         return memory_slots;
     }
-    return slots_of(**bytes);
+    return slots_of(read_memory_lines(**bytes));
 }
 
 Expected<QString> save_to_memory(const QDir& directory, int slot, const Number& value) {
@@ -92,7 +110,7 @@ std::optional<QString> recall_from_memory(const QDir& directory, int slot) {
     if (!is_slot(slot)) return std::nullopt;
     auto bytes = read_working_file(directory, memory_file_name, FailureKind::memory);
     if (!bytes || !*bytes) return std::nullopt;
-    return slots_of(**bytes)[slot - 1];
+    return slots_of(read_memory_lines(**bytes))[slot - 1];
 }
 
 Expected<void> clear_memory(const QDir& directory) {

@@ -2,14 +2,13 @@
 
 #include "files/file_messages.h"
 #include "files/file_reading.h"
+#include "files/retry.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QStringDecoder>
 
 #include <chrono>
 #include <optional>
-#include <thread>
 
 namespace velmora {
 
@@ -26,7 +25,7 @@ std::chrono::milliseconds busy_file_retry_time() {
 #endif
 }
 
-constexpr std::chrono::milliseconds busy_file_pause{5};
+constexpr RetryPauses busy_file_pauses{std::chrono::milliseconds(5), std::chrono::milliseconds(5)};
 
 }  // namespace
 
@@ -34,14 +33,9 @@ Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, con
                                                       FailureKind kind) {
     using detail::FileRead;
     const QString path = directory.filePath(name);
-    FileRead read = detail::read_file_once(path);
-    if (read.status == FileRead::not_opened) {
-        const QDeadlineTimer deadline(busy_file_retry_time());
-        while (read.status == FileRead::not_opened && !deadline.hasExpired()) {
-            std::this_thread::sleep_for(busy_file_pause);
-            read = detail::read_file_once(path);
-        }
-    }
+    FileRead read = retry_until_deadline(
+        busy_file_retry_time(), busy_file_pauses, [&] { return detail::read_file_once(path); },
+        [](const FileRead& tried) { return tried.status == FileRead::not_opened; });
     switch (read.status) {
         case FileRead::read:
             break;

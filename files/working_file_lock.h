@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
 // Locks are the system's: held on an open file until it is closed, and dropped by the
@@ -19,6 +21,14 @@ namespace velmora {
 // lock where the file system keeps no locks; false when another program still holds it. The
 // lock lasts until `file` is closed.
 bool lock_open_file(QFile& file);
+
+// A notice called once per lock taken on this thread that is found held by another program,
+// before the wait: what lets a test know that a change is waiting for a lock.
+using LockWaitNotice = std::function<void()>;
+
+// Sets this thread's notice (none for nullptr), which must outlive its setting, and returns
+// the former one.
+const LockWaitNotice* set_lock_wait_notice(const LockWaitNotice* notice);
 
 // The file whose lock guards the working file `name` of `directory` on Windows, where a
 // file replaced whole cannot carry its own lock and a folder cannot be locked. It stays in

@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -37,26 +37,13 @@ void remove_stray_copies(const QDir& directory, const QString& name) {
         if (is_copy_of(entry, name)) QFile::remove(directory.filePath(entry));
 }
 
-QString copy_suffix() {
-    static constexpr char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (qsizetype i = 0; i < copy_suffix_length; ++i)
-        suffix += QChar(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
-    return suffix;
-}
-
-// Makes a new copy of the file at `path` beside it, open for writing. False when the folder
-// takes no new file.
-bool make_new_copy(const QString& path, QFile& copy) {
-    for (int tries = 0; tries < 16; ++tries) {
-        copy.setFileName(path + u'.' + copy_suffix());
-        if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return true;
-        // A name taken is tried again; a refusal is final.
-        if (!QFileInfo::exists(copy.fileName())) return false;
-    }
-    return false;
+// Makes a new copy of the file at `path` beside it, open for writing, named as
+// working_file_replacement.h tells and created exclusively (readable by this user only until
+// it is given its access), removed with `copy` unless kept. False when the folder takes no
+// new file.
+bool make_new_copy(const QString& path, QTemporaryFile& copy) {
+    copy.setFileTemplate(path + QStringLiteral(".XXXXXX"));
+    return copy.open();
 }
 
 // Writes `content` over the existing file at `path` as working_file_replacement.h tells.
@@ -87,21 +74,45 @@ bool write_in_place(const QString& path, const QByteArray& content) {
     return sync_to_disk(file);
 }
 
-enum class Replacement { done, access_not_kept, failed };
+enum class CopyMade { made, no_copy, access_not_kept, failed };
 
-Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
-    QFile copy;
-    if (!make_new_copy(path, copy))
-        return write_in_place(path, content) ? Replacement::done : Replacement::failed;
-    auto remove_copy = qScopeGuard([&] { copy.remove(); });
+struct NewCopy {
+    CopyMade made;
+    QString path;  // once made
+};
+
+// A new copy beside the file at `path` holding `content`, given its access, synced and
+// closed; none is left unless made.
+NewCopy write_new_copy(const QDir& directory, const QString& path, const QByteArray& content) {
+    QTemporaryFile copy;
+    if (!make_new_copy(path, copy)) return {CopyMade::no_copy, {}};
     const bool access_given = QFileInfo::exists(path)
                                   ? give_former_owner_and_mode(copy, path)
                                   : give_folder_users_access(copy, directory.absolutePath());
-    if (!access_given)
-        return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
-    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return Replacement::failed;
-    copy.close();
-    switch (move_over(copy.fileName(), path)) {
+    if (!access_given) return {CopyMade::access_not_kept, {}};
+    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return {CopyMade::failed, {}};
+    // Kept, and closed as `copy` ends: QTemporaryFile keeps its file open through close(),
+    // and Windows moves no file that is open.
+    copy.setAutoRemove(false);
+    return {CopyMade::made, copy.fileName()};
+}
+
+enum class Replacement { done, access_not_kept, failed };
+
+Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
+    const NewCopy copy = write_new_copy(directory, path, content);
+    switch (copy.made) {
+        case CopyMade::no_copy:
+            return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+        case CopyMade::access_not_kept:
+            return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
+        case CopyMade::failed:
+            return Replacement::failed;
+        case CopyMade::made:
+            break;
+    }
+    auto remove_copy = qScopeGuard([&] { QFile::remove(copy.path); });
+    switch (move_over(copy.path, path)) {
         case MoveOver::moved:
             remove_copy.dismiss();
             return Replacement::done;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The outcomes a run of evaluate_expression may end in, one builder per row of the pipeline's
-// table, so that tests compare whole outcomes. The fixed texts are written out, as the user
-// reads them.
+// The outcomes a run of evaluate_expression may end in, one builder for each way it can
+// end, so that tests compare whole outcomes. The fixed texts are written out, as the user
+// reads them, so that a typo in a message fails a test.
 
 #include "engine/outcome.h"
 
@@ -24,7 +24,7 @@ inline EvaluationOutcome empty_formula_outcome() {
 // "Résultat : " and the display text.
 inline EvaluationOutcome success_outcome(const QString& display) {
     return {.result_line = QStringLiteral("Résultat : ") + display,
-            .colour = Colour::black,
+            .colour = Colour::plain_text,
             .copy_button = ButtonChange::enable,
             .memo_buttons = ButtonChange::enable,
             .marks = std::nullopt,

@@ -6,7 +6,7 @@
 // line ends and the ANSI code page on Windows, LF and UTF-8 elsewhere.
 template <typename Value>
 Value on_this_platform(Value on_windows, Value elsewhere) {
-#ifdef _WIN32
+#ifdef Q_OS_WIN
     (void)elsewhere;
     return on_windows;
 #else

@@ -58,7 +58,7 @@ inline void PrintTo(const EvaluationOutcome& outcome, std::ostream* out) {
     };
     *out << "{line ";
     ::PrintTo(outcome.result_line, out);
-    *out << ", " << (outcome.colour == Colour::black ? "black" : "red") << ", copy "
+    *out << ", " << (outcome.colour == Colour::plain_text ? "black" : "red") << ", copy "
          << change(outcome.copy_button) << ", memo " << change(outcome.memo_buttons) << ", marks ";
     if (outcome.marks) {
         *out << '{';

@@ -8,14 +8,14 @@
 namespace velmora {
 namespace {
 
-bool ended_well(const QProcess& process, const EditorCommand& command) {
+bool ended_well(const QProcess& process, const ProgramCommand& command) {
     if (!command.exit_status_tells_whether_opened) return true;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // Waits for the program's end in a local event loop rather than in QProcess::execute, which
 // would stop the windows from drawing themselves until the editor is closed.
-bool run_program_and_wait(const EditorCommand& command) {
+bool run_program_and_wait(const ProgramCommand& command) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     QEventLoop waiting;
@@ -27,7 +27,7 @@ bool run_program_and_wait(const EditorCommand& command) {
 }
 
 void open_in_browser(const QUrl& address, std::function<void(bool opened)> report) {
-    if (std::optional<EditorCommand> opener = browser_opener(address))
+    if (std::optional<ProgramCommand> opener = browser_opener(address))
         start_and_report(*opener, std::move(report));
     else
         report(QDesktopServices::openUrl(address));
@@ -39,7 +39,7 @@ DesktopLaunchers desktop_launchers() {
     return DesktopLaunchers{.run_and_wait = run_program_and_wait, .open_url = open_in_browser};
 }
 
-EditorCommand editor_command(const QString& file_path) {
+ProgramCommand editor_command(const QString& file_path) {
 #if defined(Q_OS_WIN)
     return {QStringLiteral("notepad"), {file_path}, false};
 #elif defined(Q_OS_MACOS)
@@ -49,17 +49,17 @@ EditorCommand editor_command(const QString& file_path) {
 #endif
 }
 
-std::optional<EditorCommand> browser_opener(const QUrl& address) {
+std::optional<ProgramCommand> browser_opener(const QUrl& address) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // QDesktopServices starts xdg-open detached and never learns that it found no browser.
-    return EditorCommand{QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)}, true};
+    return ProgramCommand{QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)}, true};
 #else
     (void)address;
     return std::nullopt;
 #endif
 }
 
-void start_and_report(const EditorCommand& command, std::function<void(bool opened)> report) {
+void start_and_report(const ProgramCommand& command, std::function<void(bool opened)> report) {
     // Owned by the application, so that a process still running when the program ends is
     // let go of with it, its report never made.
     auto* process = new QProcess(QCoreApplication::instance());

@@ -10,7 +10,7 @@
 namespace velmora {
 
 // A program to start, and how its end tells whether it did its work.
-struct EditorCommand {
+struct ProgramCommand {
     QString program;
     QStringList arguments;
     // True for a launcher that hands the file to the desktop and exits with a non-zero
@@ -24,7 +24,7 @@ struct DesktopLaunchers {
     // Starts the program directly (no command interpreter) and returns once it has exited,
     // the event loop still running meanwhile so that the windows keep drawing themselves.
     // False when the program could not be started, or said that it could not open the file.
-    std::function<bool(const EditorCommand& command)> run_and_wait;
+    std::function<bool(const ProgramCommand& command)> run_and_wait;
     // Asks the default web browser to open an address and returns at once; `report` is told,
     // then or later, whether a browser could be asked. It is never called once the event
     // loop has ended.
@@ -37,14 +37,14 @@ DesktopLaunchers desktop_launchers();
 
 // How the system's plain-text editor opens a file: "notepad FILE" on Windows, "open -W -t
 // FILE" on macOS (waits for the editor), "xdg-open FILE" elsewhere (may return at once).
-EditorCommand editor_command(const QString& file_path);
+ProgramCommand editor_command(const QString& file_path);
 
 // The program that asks the desktop's browser to open an address, where the system's own
 // call would not tell whether a browser was found (xdg-open); nullopt where that call tells.
-std::optional<EditorCommand> browser_opener(const QUrl& address);
+std::optional<ProgramCommand> browser_opener(const QUrl& address);
 
 // Starts `command` without waiting for it; `report` is told false when it could not be
 // started or when its exit status says it failed, true when it ended well.
-void start_and_report(const EditorCommand& command, std::function<void(bool opened)> report);
+void start_and_report(const ProgramCommand& command, std::function<void(bool opened)> report);
 
 }  // namespace velmora

@@ -9,28 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextDocument>
-
-#include <utility>
 
 namespace velmora {
 namespace {
 
 constexpr int fewest_formula_lines = 3;
-
-// Text the program puts in the box is not a change by the user: it clears nothing.
-class InsertionByProgram {
-  public:
-    explicit InsertionByProgram(FormulaBox& box)
-        : box_(box), was_(std::exchange(box.inserting_text, true)) {}
-    ~InsertionByProgram() { box_.inserting_text = was_; }
-    InsertionByProgram(const InsertionByProgram&) = delete;
-    InsertionByProgram& operator=(const InsertionByProgram&) = delete;
-
-  private:
-    FormulaBox& box_;
-    bool was_;
-};
 
 bool is_evaluation_key(const QKeyEvent& key) {
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -71,11 +56,13 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // A key pressed in the box changes what the result line shows, except the keys that change
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
-// act as the memory buttons do), Ctrl+C without a selection (it copies the shown result)
-// and Escape (it does what "RAZ formule" does).
+// act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
+// Ctrl+C without a selection (it copies the shown result) and Escape (it does what "RAZ
+// formule" does).
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
-    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R)) return true;
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H))
+        return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
 
@@ -112,8 +99,13 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.recall_menu();
         return true;
     }
+    if (is_chord(key, Qt::Key_H)) {
+        hooks.history();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
+        if (!is_walking(box.history)) hooks.walk_starts();
         show_earlier_formula(box);
         return true;
     }
@@ -175,8 +167,9 @@ QString formula_box_text(const FormulaBox& box) {
     return text;
 }
 
+// Text the program puts in the box is not a change by the user: it clears nothing.
 void replace_formula(FormulaBox& box, const QString& text) {
-    const InsertionByProgram by_program(box);
+    const QScopedValueRollback by_program(box.inserting_text, true);
     remove_error_marks(box.marks);
     // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
     QTextCursor cursor(box.editor->document());
@@ -186,7 +179,7 @@ void replace_formula(FormulaBox& box, const QString& text) {
 }
 
 void insert_in_formula(FormulaBox& box, const QString& text) {
-    const InsertionByProgram by_program(box);
+    const QScopedValueRollback by_program(box.inserting_text, true);
     QTextCursor cursor = box.editor->textCursor();
     cursor.clearSelection();
     cursor.insertText(text, QTextCharFormat());

@@ -30,15 +30,17 @@ struct FormulaBoxHooks {
     std::function<void()> clear;         // Escape, as "RAZ formule"
     std::function<void()> save_menu;     // Ctrl+M: the menu that saves the result in a slot
     std::function<void()> recall_menu;   // Ctrl+R: the menu that inserts a slot
+    std::function<void()> history;       // Ctrl+H: "Historique"
+    std::function<void()> walk_starts;   // Ctrl+Up from the newest: the history brought up to date
     std::function<void()> user_changed;  // a key or an edit that changes the text or cursor
 };
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
-// the run, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types a tab), Ctrl+C without a
-// selection copies the result, Ctrl+M and Ctrl+R open the memory menus and Escape empties
-// the box. A frame in the focus colour shows when the box has the keyboard. `box` must stay where
-// it is for as long as `parent` lives.
+// the history, Ctrl+H opens its list, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types
+// a tab), Ctrl+C without a selection copies the result, Ctrl+M and Ctrl+R open the memory
+// menus and Escape empties the box. A frame in the focus colour shows when the box has the
+// keyboard. `box` must stay where it is for as long as `parent` lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
 
 // The whole content of the box, lines joined by "\n", characters as typed.
@@ -55,7 +57,7 @@ void insert_in_formula(FormulaBox& box, const QString& text);
 // The box takes the keyboard back after an action, its cursor where the action left it.
 void give_formula_the_keyboard(FormulaBox& box);
 
-// The formula evaluated before (or after) the shown one during this run.
+// The formula evaluated before (or after) the shown one, in this run or the log.
 void show_earlier_formula(FormulaBox& box);
 void show_later_formula(FormulaBox& box);
 

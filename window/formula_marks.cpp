@@ -1,5 +1,7 @@
 #include "window/formula_marks.h"
 
+#include "engine/characters.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -8,23 +10,6 @@
 
 namespace velmora {
 namespace {
-
-// Walks a line once, from Unicode character counts to UTF-16 indices, for counts given in
-// increasing order; a count past the line's end gives the line's length.
-struct Utf16Walk {
-    QStringView line;
-    qsizetype index = 0;
-    qsizetype counted = 0;
-
-    qsizetype index_of(qsizetype code_points) {
-        for (; counted < code_points && index < line.size(); ++counted) {
-            const bool pair = line[index].isHighSurrogate() && index + 1 < line.size() &&
-                              line[index + 1].isLowSurrogate();
-            index += pair ? 2 : 1;
-        }
-        return index;
-    }
-};
 
 MarkedRun make_run(QTextDocument* document, int start, int end) {
     MarkedRun run{QTextCursor(document), QTextCursor(document)};
@@ -88,25 +73,20 @@ void follow_formula_marks(FormulaMarks& marks, QPlainTextEdit* box, QTextCharFor
 
 void apply_error_marks(FormulaMarks& marks, const std::vector<ErrorMark>& ranges) {
     marks.runs.clear();
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    std::vector<ErrorMark> spans;
     spans.reserve(ranges.size());
     for (const ErrorMark& mark : ranges)
-        if (mark.start >= 0 && mark.start < mark.end) spans.emplace_back(mark.start, mark.end);
-    std::ranges::sort(spans);
+        if (mark.start >= 0 && mark.start < mark.end) spans.push_back(mark);
     QTextDocument* document = marks.box->document();
     // The first line ends at the first paragraph end or at a Shift+Enter line separator.
     QString line = document->firstBlock().text();
     if (const qsizetype separator = line.indexOf(QChar::LineSeparator); separator >= 0)
         line.truncate(separator);
-    Utf16Walk walk{line};
-    for (std::size_t i = 0; i < spans.size();) {
-        // Overlapping and touching ranges form one run.
-        const qsizetype start = spans[i].first;
-        qsizetype end = spans[i].second;
-        for (++i; i < spans.size() && spans[i].first <= end; ++i)
-            end = std::max(end, spans[i].second);
-        const qsizetype first = walk.index_of(start);
-        const qsizetype last = walk.index_of(end);
+    IndexCounter indices{.text = line};
+    // Overlapping and touching ranges form one run.
+    for (const ErrorMark& run : merged_ranges(std::move(spans))) {
+        const qsizetype first = indices.index_of(run.start);
+        const qsizetype last = indices.index_of(run.end);
         if (first < last)
             marks.runs.push_back(
                 make_run(document, static_cast<int>(first), static_cast<int>(last)));

@@ -2,9 +2,11 @@
 
 #include "window/accessible_roles.h"
 #include "window/event_hook.h"
-#include "window/main_window.h"
+#include "window/formula_box.h"
 #include "window/program_colours.h"
+#include "window/result_line.h"
 #include "window/spoken.h"
+#include "window/window_context.h"
 #include "window/window_texts.h"
 
 #include <QKeyEvent>
@@ -15,13 +17,15 @@
 namespace velmora {
 namespace {
 
-void open_link(MainWindow& window) {
+void open_link(FormulaBox& formula, ResultLine& result_line, WindowContext& context) {
     // The answer may come after the window is gone: it then has nowhere to be shown.
-    const QPointer<QWidget> root = window.root.get();
-    window.launchers.open_url(window_texts::information_page(), [&window, root](bool opened) {
-        if (!opened && root) report_failure(window, window_texts::browser_not_started);
-    });
-    give_formula_the_keyboard(window.formula);
+    const QPointer<QWidget> root = context.window;
+    context.launchers.open_url(
+        window_texts::information_page(), [&result_line, &context, root](bool opened) {
+            if (!opened && root)
+                report_failure(result_line, context, window_texts::browser_not_started);
+        });
+    give_formula_the_keyboard(formula);
 }
 
 bool is_pressing(const QEvent& event) {
@@ -34,8 +38,9 @@ bool is_pressing(const QEvent& event) {
 
 }  // namespace
 
-QLabel* create_information_link(MainWindow& window) {
-    QWidget* root = window.root.get();
+QLabel* create_information_link(FormulaBox& formula, ResultLine& result_line,
+                                WindowContext& context) {
+    QWidget* root = context.window;
     auto* link = new QLabel(root);
     read_as_link(link);
     link->setText(window_texts::information_link);
@@ -48,8 +53,8 @@ QLabel* create_information_link(MainWindow& window) {
                                        "QLabel:focus { border: 1px dotted %1; }")
                             .arg(program_colours(root->palette()).link.name()));
     link->setCursor(Qt::PointingHandCursor);
-    watch_events(link, [&window](QEvent& event) {
-        if (is_pressing(event)) open_link(window);
+    watch_events(link, [&formula, &result_line, &context](QEvent& event) {
+        if (is_pressing(event)) open_link(formula, result_line, context);
     });
     return link;
 }

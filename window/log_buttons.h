@@ -4,7 +4,10 @@ class QPushButton;
 
 namespace velmora {
 
-struct MainWindow;
+struct FormulaBox;
+struct OptionBoxes;
+struct ResultLine;
+struct WindowContext;
 
 // "Effacer le journal" and "Afficher le journal", for JOURNALISATION.TXT.
 struct LogButtons {
@@ -12,8 +15,16 @@ struct LogButtons {
     QPushButton* view = nullptr;
 };
 
-// Makes both buttons in the window's root. The log is shown in the system's editor, the
+// What the log buttons change beside the file: the formula box takes the keyboard back, the
+// result line tells a failure, and the options say whether the window goes back on top.
+struct LogNeighbours {
+    FormulaBox& formula;
+    ResultLine& result_line;
+    const OptionBoxes& options;
+};
+
+// Makes both buttons in the context's window. The log is shown in the system's editor, the
 // window not kept on top meanwhile; a log not written yet is said so in the result line.
-void create_log_buttons(MainWindow& window);
+void create_log_buttons(LogButtons& log, LogNeighbours neighbours, WindowContext& context);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/history_list.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
 #include "window/window_controls.h"
@@ -33,14 +34,37 @@ QIcon program_icon() {
     return icon;
 }
 
-FormulaBoxHooks formula_box_hooks(MainWindow& window) {
+MemoryNeighbours memory_neighbours(MainWindow& window) {
     return {
-        .evaluate = [&window] { evaluate_formula(window); },
-        .copy_result = [&window] { copy_result_when_enabled(window); },
-        .clear = [&window] { clear_formula_by_key(window); },
-        .save_menu = [&window] { open_save_menu(window); },
-        .recall_menu = [&window] { open_recall_menu(window); },
-        .user_changed = [&window] { clear_result_on_change(window); },
+        .formula = window.formula, .result_line = window.result.line, .pickers = window.pickers};
+}
+
+HistoryNeighbours history_neighbours(MainWindow& window) {
+    return {.formula = window.formula, .result = window.result, .memory = window.memory};
+}
+
+FormulaBoxHooks formula_box_hooks(MainWindow& window) {
+    WindowContext& context = window.context;
+    return {
+        .evaluate = [&window] { evaluate_formula(evaluation_areas(window), window.context); },
+        .copy_result =
+            [&window, &context] {
+                copy_result_when_enabled(window.result, window.formula, context);
+            },
+        .clear = [&window,
+                  &context] { clear_formula_by_key(window.formula, window.result, context); },
+        .save_menu =
+            [&window, &context] {
+                open_save_menu(window.memory, memory_neighbours(window), context);
+            },
+        .recall_menu =
+            [&window, &context] {
+                open_recall_menu(window.memory, memory_neighbours(window), context);
+            },
+        .history = [&window, &context] { open_history(history_neighbours(window), context); },
+        .walk_starts = [&window,
+                        &context] { follow_log(window.formula.history, context.directory); },
+        .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
     };
 }
 
@@ -53,30 +77,39 @@ QHBoxLayout* centred(QWidget* widget) {
     return row;
 }
 
-// Elements 1 to 8: the formula box, the options, the two rows of buttons around the
-// result line, the edit button and the pickers.
+// The upper area, made in the order it is read, which screen readers follow: the formula box
+// with its label, the options, the buttons that evaluate or change the formula, the result
+// line, the row of the copy and log buttons, the edit button and the pickers.
 void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
-    QWidget* root = window.root.get();
-    create_formula_box(window.formula, formula_box_hooks(window), root);
+    WindowContext& context = window.context;
+    ResultLine& line = window.result.line;
+    create_formula_box(window.formula, formula_box_hooks(window), context.window);
+    add_history_to_context_menu(window.formula.editor, [&window, &context] {
+        open_history(history_neighbours(window), context);
+    });
     upper->addWidget(window.formula.label, 0, Qt::AlignHCenter);
     upper->addLayout(centred(window.formula.editor), 1);
-    upper->addWidget(create_option_boxes(window));
-    upper->addWidget(create_formula_buttons(window));
-    create_result_area(window);
-    upper->addWidget(window.result.line.view);
-    create_log_buttons(window);
+    upper->addWidget(create_option_boxes(window.options, window.result, context));
+    upper->addWidget(create_formula_buttons(
+        window.formula_buttons,
+        [&window] { evaluate_formula(evaluation_areas(window), window.context); }, window.formula,
+        window.result, context));
+    create_result_area(window.result, window.formula, context);
+    upper->addWidget(line.view);
+    create_log_buttons(window.log, {window.formula, line, window.options}, context);
     upper->addWidget(
-        make_button_row({window.result.copy, window.log.clear, window.log.view}, root));
-    window.edit_button = create_edit_button(window);
+        make_button_row({window.result.copy, window.log.clear, window.log.view}, context.window));
+    window.edit_button =
+        create_edit_button({window.formula, line, window.pickers, window.options}, context);
     upper->addWidget(window.edit_button, 0, Qt::AlignHCenter);
-    upper->addWidget(create_pickers(window));
+    upper->addWidget(create_pickers(window.pickers, window.formula, line, context));
 }
 
-// Elements 9 to 13: the memory area, then the link in the corner.
+// The lower area: the memory slots, then the link in the corner.
 void create_lower_area(MainWindow& window, QHBoxLayout* lower) {
-    create_memory_area(window, lower);
+    create_memory_area(window.memory, memory_neighbours(window), window.context, lower);
     lower->addStretch(1);
-    window.link = create_information_link(window);
+    window.link = create_information_link(window.formula, window.result.line, window.context);
     lower->addWidget(window.link, 0, Qt::AlignRight | Qt::AlignBottom);
 }
 
@@ -116,10 +149,11 @@ void fit_to_screen(MainWindow& window) {
 // Back in the window, the user finds the pickers as the files now are; while an editor
 // runs, the window refuses to close.
 void watch_the_window(MainWindow& window) {
-    intercept_events(window.root.get(), [&window](QEvent& event) {
-        if (event.type() == QEvent::WindowActivate && !window.waiting_for_editor)
-            follow_working_files(window);
-        if (event.type() != QEvent::Close || !window.waiting_for_editor) return false;
+    WindowContext& context = window.context;
+    intercept_events(window.root.get(), [&window, &context](QEvent& event) {
+        if (event.type() == QEvent::WindowActivate && !context.waiting_for_editor)
+            refill_pickers_if_files_changed(window.pickers, context);
+        if (event.type() != QEvent::Close || !context.waiting_for_editor) return false;
         event.ignore();
         return true;
     });
@@ -129,14 +163,16 @@ void watch_the_window(MainWindow& window) {
 
 std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaunchers launchers) {
     auto window = std::make_unique<MainWindow>();
-    window->directory = directory;
+    WindowContext& context = window->context;
+    context.directory = directory;
     KeptWorkingFiles kept = kept_working_files_in(directory);
-    window->files = std::move(kept.files);
-    window->read_definitions_sources = std::move(kept.read_sources);
-    window->launchers = std::move(launchers);
+    context.files = std::move(kept.files);
+    context.read_definitions_sources = std::move(kept.read_sources);
+    context.launchers = std::move(launchers);
 
     window->root = std::make_unique<QWidget>();
     QWidget* root = window->root.get();
+    context.window = root;
     read_as_main_window(root);
     root->setWindowTitle(window_texts::window_title());
     root->setWindowIcon(program_icon());
@@ -156,8 +192,17 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     watch_the_window(*window);
     fit_to_screen(*window);
     set_tab_order(*window);
-    follow_stay_on_top_option(*window);
+    follow_stay_on_top_option(window->options, *root);
     return window;
+}
+
+EvaluationAreas evaluation_areas(MainWindow& window) {
+    return {.formula = window.formula,
+            .options = window.options,
+            .buttons = window.formula_buttons,
+            .result = window.result,
+            .memory = window.memory,
+            .pickers = window.pickers};
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #include "window/memory_area.h"
 
-#include "window/main_window.h"
+#include "window/formula_box.h"
 #include "window/pickers.h"
+#include "window/result_line.h"
 #include "window/spoken.h"
+#include "window/window_context.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -15,11 +17,11 @@ namespace {
 
 constexpr int slot_label_columns = 10;
 
-void show_slot(MemoryArea& memory, int slot, const std::optional<QString>& text) {
+void show_slot(MemoryArea& memory, int slot) {
     QPushButton* recall = memory.recall_buttons[slot - 1];
-    recall->setEnabled(text.has_value());
+    recall->setEnabled(memory.contents.values[static_cast<std::size_t>(slot - 1)].has_value());
     QLabel* label = memory.slot_labels[slot - 1];
-    const QString shown = text.value_or(window_texts::empty_slot);
+    const QString shown = shown_value(memory.contents, slot);
     label->setText(shown);
     // A screen reader reads the value with the button, which the label is not tied to.
     recall->setAccessibleDescription(window_texts::slot_content(slot, shown));
@@ -28,19 +30,24 @@ void show_slot(MemoryArea& memory, int slot, const std::optional<QString>& text)
     label->setToolTip(cut ? shown : QString());
 }
 
-void show_slots(MemoryArea& memory, const MemorySlots& contents) {
-    for (int slot = 1; slot <= memory_buttons_count; ++slot)
-        show_slot(memory, slot, contents[static_cast<std::size_t>(slot - 1)]);
+void show_slots(MemoryArea& memory) {
+    for (int slot = 1; slot <= memory_buttons_count; ++slot) show_slot(memory, slot);
 }
 
-void clear_memory_slots(MainWindow& window) {
-    give_formula_the_keyboard(window.formula);
-    if (!clear_memory(window.directory)) {
-        tell_screen_reader(window, window_texts::spoken::memory_not_cleared);
+void enable_saving(MemoryArea& memory, bool enabled) {
+    memory.contents.result_to_save = enabled;
+    for (QPushButton* button : memory.save_buttons) button->setEnabled(enabled);
+}
+
+void clear_memory_slots(MemoryArea& memory, FormulaBox& formula, WindowContext& context) {
+    give_formula_the_keyboard(formula);
+    if (!clear_memory(context.directory)) {
+        tell_screen_reader(context, window_texts::spoken::memory_not_cleared);
         return;
     }
-    show_slots(window.memory, MemorySlots{});
-    tell_screen_reader(window, window_texts::spoken::memory_cleared);
+    memory.contents.values = MemorySlots{};
+    show_slots(memory);
+    tell_screen_reader(context, window_texts::spoken::memory_cleared);
 }
 
 // A column of the area: stretches above and below keep both columns compact, level and
@@ -61,20 +68,22 @@ void add_slot_gap(QVBoxLayout* column) {
 enum class SlotButton { save, recall };
 
 // Mn or RMn, disabled until there is a result to save or a value to recall.
-QPushButton* make_slot_button(MainWindow& window, int slot, SlotButton kind) {
+QPushButton* make_slot_button(MemoryArea& memory, MemoryNeighbours neighbours,
+                              WindowContext& context, int slot, SlotButton kind) {
     const bool save = kind == SlotButton::save;
     QPushButton* button = make_button(
         save ? window_texts::save_button(slot) : window_texts::recall_button(slot),
         save ? window_texts::save_button_name(slot) : window_texts::recall_button_name(slot),
         save ? window_texts::tips::save_button(slot) : window_texts::tips::recall_button(slot),
-        window.root.get());
+        context.window);
     button->setEnabled(false);
-    QObject::connect(button, &QPushButton::clicked, window.root.get(), [&window, slot, save] {
-        if (save)
-            save_result_to_memory(window, slot);
-        else
-            recall_memory_slot(window, slot);
-    });
+    QObject::connect(button, &QPushButton::clicked, context.window,
+                     [&memory, neighbours, &context, slot, save] {
+                         if (save)
+                             save_result_to_memory(memory, neighbours, context, slot);
+                         else
+                             recall_memory_slot(neighbours, context, slot);
+                     });
     return button;
 }
 
@@ -90,9 +99,9 @@ QLabel* make_slot_label(int slot, QWidget* parent) {
 
 }  // namespace
 
-void create_memory_area(MainWindow& window, QBoxLayout* row) {
-    QWidget* root = window.root.get();
-    MemoryArea& memory = window.memory;
+void create_memory_area(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context,
+                        QBoxLayout* row) {
+    QWidget* root = context.window;
 
     memory.label = new QLabel(window_texts::memory, root);
     row->addSpacing(control_spacing);
@@ -106,11 +115,12 @@ void create_memory_area(MainWindow& window, QBoxLayout* row) {
             add_slot_gap(save_column);
             add_slot_gap(recall_column);
         }
-        QPushButton* save = make_slot_button(window, slot, SlotButton::save);
+        QPushButton* save = make_slot_button(memory, neighbours, context, slot, SlotButton::save);
         memory.save_buttons[slot - 1] = save;
         save_column->addWidget(save);
 
-        QPushButton* recall = make_slot_button(window, slot, SlotButton::recall);
+        QPushButton* recall =
+            make_slot_button(memory, neighbours, context, slot, SlotButton::recall);
         memory.recall_buttons[slot - 1] = recall;
         memory.slot_labels[slot - 1] = make_slot_label(slot, root);
 
@@ -128,34 +138,43 @@ void create_memory_area(MainWindow& window, QBoxLayout* row) {
     row->addLayout(recall_column);
     row->addSpacing(control_spacing);
 
-    show_slots(memory, initialize_memory_buttons(window.directory));
+    memory.contents.values = prepare_memory_slots(context.directory);
+    show_slots(memory);
 
     memory.clear = make_button(window_texts::clear_memory, window_texts::tips::clear_memory, root);
-    QObject::connect(memory.clear, &QPushButton::clicked, root,
-                     [&window] { clear_memory_slots(window); });
+    QObject::connect(memory.clear, &QPushButton::clicked, root, [&memory, neighbours, &context] {
+        clear_memory_slots(memory, neighbours.formula, context);
+    });
     row->addWidget(memory.clear, 0, Qt::AlignVCenter);
 }
 
-void enable_save_buttons(MemoryArea& memory, bool enabled) {
-    for (QPushButton* button : memory.save_buttons) button->setEnabled(enabled);
+void follow_outcome(MemoryArea& memory, const EvaluationOutcome& outcome) {
+    if (outcome.memo_buttons != ButtonChange::leave)
+        enable_saving(memory, outcome.memo_buttons == ButtonChange::enable);
 }
 
-void save_result_to_memory(MainWindow& window, int slot) {
-    give_formula_the_keyboard(window.formula);
-    if (!window.state.result_stored) return;
+void forbid_saving(MemoryArea& memory) {
+    enable_saving(memory, false);
+}
+
+void save_result_to_memory(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context,
+                           int slot) {
+    give_formula_the_keyboard(neighbours.formula);
+    if (!context.state.result_stored) return;
     if (Expected<QString> saved =
-            save_to_memory(window.directory, slot, *window.state.result_stored)) {
-        show_slot(window.memory, slot, *saved);
-        refill_pickers(window);
-        tell_screen_reader(window, window_texts::spoken::memory_saved(slot, *saved));
+            save_to_memory(context.directory, slot, *context.state.result_stored)) {
+        memory.contents.values[static_cast<std::size_t>(slot - 1)] = *saved;
+        show_slot(memory, slot);
+        refill_pickers(neighbours.pickers, context);
+        tell_screen_reader(context, window_texts::spoken::memory_saved(slot, *saved));
     }
 }
 
-void recall_memory_slot(MainWindow& window, int slot) {
-    give_formula_the_keyboard(window.formula);
-    empty_result(window.result.line);
-    if (std::optional<QString> text = recall_from_memory(window.directory, slot))
-        insert_in_formula(window.formula, *text);
+void recall_memory_slot(MemoryNeighbours neighbours, WindowContext& context, int slot) {
+    give_formula_the_keyboard(neighbours.formula);
+    empty_result(neighbours.result_line);
+    if (std::optional<QString> text = recall_from_memory(context.directory, slot))
+        insert_in_formula(neighbours.formula, *text);
 }
 
 }  // namespace velmora

@@ -1,17 +1,16 @@
 #include "window/memory_menus.h"
 
 #include "window/event_hook.h"
-#include "window/main_window.h"
+#include "window/formula_box.h"
 #include "window/memory_area.h"
 #include "window/spoken.h"
+#include "window/window_context.h"
 #include "window/window_texts.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include <array>
 
@@ -31,11 +30,6 @@ constexpr std::array<SlotKeys, memory_buttons_count> slot_keys{{
     {Qt::Key_5, Qt::Key_ParenLeft},
 }};
 
-struct MenuEntry {
-    QString text;
-    bool enabled = false;
-};
-
 // Chooses `slot` from the open menu when its entry can be chosen; nothing otherwise.
 void choose_slot(QMenu* menu, int slot) {
     const QList<QAction*> actions = menu->actions();
@@ -46,9 +40,10 @@ void choose_slot(QMenu* menu, int slot) {
     action->trigger();
 }
 
-void show_menu(MainWindow& window, const QString& title, const std::vector<MenuEntry>& entries,
+void show_menu(const FormulaBox& formula, const QString& title,
+               const std::vector<MemoryMenuEntry>& entries,
                const std::function<void(int slot)>& act) {
-    QPlainTextEdit* box = window.formula.editor;
+    QPlainTextEdit* box = formula.editor;
     auto* menu = new QMenu(title, box);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(title);
@@ -80,37 +75,26 @@ void show_menu(MainWindow& window, const QString& title, const std::vector<MenuE
 
 }  // namespace
 
-void open_save_menu(MainWindow& window) {
-    const MemoryArea& memory = window.memory;
-    // The menu is there exactly when M1 to M5 are.
-    if (!memory.save_buttons.front()->isEnabled()) {
-        tell_screen_reader(window, window_texts::spoken::nothing_to_save);
+void open_save_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context) {
+    const std::vector<MemoryMenuEntry> entries = save_menu_entries(memory.contents);
+    if (entries.empty()) {
+        tell_screen_reader(context, window_texts::spoken::nothing_to_save);
         return;
     }
-    std::vector<MenuEntry> entries;
-    for (int slot = 1; slot <= memory_buttons_count; ++slot)
-        entries.push_back(
-            {window_texts::save_menu_entry(slot, memory.slot_labels[slot - 1]->text()), true});
-    show_menu(window, window_texts::save_menu, entries,
-              [&window](int slot) { save_result_to_memory(window, slot); });
+    show_menu(neighbours.formula, window_texts::save_menu, entries,
+              [&memory, neighbours, &context](int slot) {
+                  save_result_to_memory(memory, neighbours, context, slot);
+              });
 }
 
-void open_recall_menu(MainWindow& window) {
-    const MemoryArea& memory = window.memory;
-    std::vector<MenuEntry> entries;
-    bool any = false;
-    for (int slot = 1; slot <= memory_buttons_count; ++slot) {
-        const bool filled = memory.recall_buttons[slot - 1]->isEnabled();
-        any = any || filled;
-        entries.push_back(
-            {window_texts::recall_menu_entry(slot, memory.slot_labels[slot - 1]->text()), filled});
-    }
-    if (!any) {
-        tell_screen_reader(window, window_texts::spoken::no_filled_memory);
+void open_recall_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context) {
+    const std::vector<MemoryMenuEntry> entries = recall_menu_entries(memory.contents);
+    if (entries.empty()) {
+        tell_screen_reader(context, window_texts::spoken::no_filled_memory);
         return;
     }
-    show_menu(window, window_texts::recall_menu, entries,
-              [&window](int slot) { recall_memory_slot(window, slot); });
+    show_menu(neighbours.formula, window_texts::recall_menu, entries,
+              [neighbours, &context](int slot) { recall_memory_slot(neighbours, context, slot); });
 }
 
 std::optional<int> slot_for_key(const QKeyEvent& key) {

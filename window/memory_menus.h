@@ -13,13 +13,15 @@ class QKeyEvent;
 // the menu and changes nothing. Neither chord empties the result line by itself.
 namespace velmora {
 
-struct MainWindow;
+struct MemoryArea;
+struct MemoryNeighbours;
+struct WindowContext;
 
 // Each opens its menu under the formula box's cursor and returns at once; the choice acts
-// later, as the matching button does. When no entry could be chosen (M1 to M5 are disabled,
-// or no slot is filled) no menu opens and the screen reader is told why.
-void open_save_menu(MainWindow& window);
-void open_recall_menu(MainWindow& window);
+// later, as the matching button does. When no entry could be chosen (there is no result to
+// save, or no slot is filled) no menu opens and the screen reader is told why.
+void open_save_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context);
+void open_recall_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowContext& context);
 
 // The slot, 1 to 5, a key chooses in a memory menu: the digits of the main row and of the
 // keypad, and the unshifted keys of the French AZERTY row, whose digits need Shift.

@@ -2,8 +2,8 @@
 
 #include "window/always_on_top.h"
 #include "window/flowing_row.h"
-#include "window/main_window.h"
 #include "window/result_area.h"
+#include "window/window_context.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -11,9 +11,8 @@
 
 namespace velmora {
 
-QWidget* create_option_boxes(MainWindow& window) {
-    QWidget* root = window.root.get();
-    OptionBoxes& options = window.options;
+QWidget* create_option_boxes(OptionBoxes& options, ResultArea& result, WindowContext& context) {
+    QWidget* root = context.window;
     options.two_decimals =
         make_option(window_texts::two_decimals, window_texts::tips::two_decimals, root);
     options.thousand_separator =
@@ -25,12 +24,12 @@ QWidget* create_option_boxes(MainWindow& window) {
     QWidget* row = make_flowing_row(
         {options.two_decimals, options.thousand_separator, options.stay_on_top, options.logging}, 0,
         0, root);
-    QObject::connect(options.two_decimals, &QCheckBox::toggled, root,
-                     [&window] { show_result_again(window); });
-    QObject::connect(options.thousand_separator, &QCheckBox::toggled, root,
-                     [&window] { show_result_again(window); });
+    for (QCheckBox* display : {options.two_decimals, options.thousand_separator})
+        QObject::connect(display, &QCheckBox::toggled, root, [&result, &options, &context] {
+            show_result_again(result, options, context);
+        });
     QObject::connect(options.stay_on_top, &QCheckBox::toggled, root,
-                     [&window] { follow_stay_on_top_option(window); });
+                     [&options, root] { follow_stay_on_top_option(options, *root); });
     return row;
 }
 
@@ -43,8 +42,8 @@ EvaluationOptions evaluation_options(const OptionBoxes& options) {
     return {.display = display_settings(options), .logging = options.logging->isChecked()};
 }
 
-void follow_stay_on_top_option(MainWindow& window) {
-    set_always_on_top(*window.root, window.options.stay_on_top->isChecked());
+void follow_stay_on_top_option(const OptionBoxes& options, QWidget& window) {
+    set_always_on_top(window, options.stay_on_top->isChecked());
 }
 
 }  // namespace velmora

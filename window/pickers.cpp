@@ -1,7 +1,9 @@
 #include "window/pickers.h"
 
 #include "window/event_hook.h"
-#include "window/main_window.h"
+#include "window/formula_box.h"
+#include "window/result_line.h"
+#include "window/window_context.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace velmora {
 namespace {
@@ -84,47 +87,38 @@ QComboBox* make_picker(const QString& accessible_name, const QString& tooltip, i
     return picker;
 }
 
-enum class Shown { first_entry, same_entry };
-
-// The picker's entries replaced; it then shows its first entry, or with `Shown::same_entry`
-// the entry it showed when the new list still holds it.
-void fill_picker(QComboBox* picker, const QStringList& entries, Shown shown_after) {
-    const QString shown =
-        picker->currentIndex() >= 0 ? picker->currentText() : picker->placeholderText();
-    if (entries.isEmpty()) {
-        // With no entries the picker keeps showing what it showed.
-        picker->clear();
-        picker->setPlaceholderText(shown);
+// The combo box drawn from its list, showing the list's shown entry.
+void show_list(QComboBox* picker, const PickerList& list) {
+    picker->clear();
+    if (list.entries.isEmpty()) {
+        picker->setPlaceholderText(list.shown);
         return;
     }
-    picker->clear();
-    picker->addItems(entries);
-    const qsizetype same = shown_after == Shown::same_entry ? entries.indexOf(shown) : -1;
-    picker->setCurrentIndex(same >= 0 ? static_cast<int>(same) : 0);
+    picker->addItems(list.entries);
+    picker->setCurrentIndex(static_cast<int>(list.entries.indexOf(list.shown)));
 }
 
-// Both pickers filled from `sources`, function picker first, and the bytes kept so that a
-// later change of the files can be told.
-void fill_pickers(Pickers& pickers, DefinitionsSources sources, Shown shown_after) {
-    const PickerEntries entries = picker_entries_from(sources);
-    pickers.sources = std::move(sources);
-    fill_picker(pickers.functions, entries.functions, shown_after);
-    fill_picker(pickers.variables, entries.variables, shown_after);
+void show_lists(Pickers& pickers) {
+    // The entries the pickers pass through meanwhile are none the user chose.
+    const QScopedValueRollback drawing(pickers.drawing, true);
+    show_list(pickers.functions, pickers.lists.functions);
+    show_list(pickers.variables, pickers.lists.variables);
 }
 
 // The box takes the keyboard first, so that a screen reader reads what comes in.
-void insert_chosen_entry(MainWindow& window, const QComboBox* picker, int index) {
-    give_formula_the_keyboard(window.formula);
-    empty_result(window.result.line);
-    if (index >= 0) insert_in_formula(window.formula, picker->itemText(index));
+void insert_chosen_entry(const PickerList& list, FormulaBox& formula, ResultLine& result_line,
+                         int index) {
+    give_formula_the_keyboard(formula);
+    empty_result(result_line);
+    if (index >= 0 && index < list.entries.size())
+        insert_in_formula(formula, list.entries.at(index));
 }
 
 }  // namespace
 
-QWidget* create_pickers(MainWindow& window) {
-    QWidget* root = window.root.get();
-    Pickers& pickers = window.pickers;
-    auto* frame = new QWidget(root);
+QWidget* create_pickers(Pickers& pickers, FormulaBox& formula, ResultLine& result_line,
+                        WindowContext& context) {
+    auto* frame = new QWidget(context.window);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(row_margin, row_margin, row_margin, row_margin);
     row->setSpacing(control_spacing);
@@ -142,33 +136,38 @@ QWidget* create_pickers(MainWindow& window) {
     row->addWidget(pickers.variable_label);
     row->addWidget(pickers.variables, variable_picker_columns);
 
-    refill_pickers(window);
-    for (QComboBox* picker : {pickers.functions, pickers.variables})
-        QObject::connect(picker, &QComboBox::activated, root, [&window, picker](int index) {
-            insert_chosen_entry(window, picker, index);
-        });
+    refill_pickers(pickers, context);
+    for (auto [picker, list] : {std::pair{pickers.functions, &pickers.lists.functions},
+                                std::pair{pickers.variables, &pickers.lists.variables}}) {
+        QObject::connect(picker, &QComboBox::currentIndexChanged, frame,
+                         [&pickers, list](int index) {
+                             if (!pickers.drawing && index >= 0 && index < list->entries.size())
+                                 list->shown = list->entries.at(index);
+                         });
+        QObject::connect(picker, &QComboBox::activated, frame,
+                         [list, &formula, &result_line](int index) {
+                             insert_chosen_entry(*list, formula, result_line, index);
+                         });
+    }
     return frame;
 }
 
-void refill_pickers(MainWindow& window) {
-    Expected<DefinitionsSources> sources = window.read_definitions_sources();
-    if (sources) {
-        fill_pickers(window.pickers, std::move(*sources), Shown::first_entry);
-        return;
-    }
-    // A file that cannot be read lists nothing, the other one what it holds.
-    fill_picker(window.pickers.functions, load_functions_from_file(window.directory),
-                Shown::first_entry);
-    fill_picker(window.pickers.variables, load_variables_from_file(window.directory),
-                Shown::first_entry);
+void refill_pickers(Pickers& pickers, WindowContext& context) {
+    Expected<DefinitionsSources> sources = context.read_definitions_sources();
+    if (sources)
+        fill_picker_lists(pickers.lists, std::move(*sources), Shown::first_entry);
+    else if (!pickers.lists.sources)
+        fill_picker_lists(pickers.lists, DefinitionsSources{}, Shown::first_entry);
+    show_lists(pickers);
 }
 
-void follow_working_files(MainWindow& window) {
-    Expected<DefinitionsSources> sources = window.read_definitions_sources();
-    if (!sources || *sources == window.pickers.sources) return;
+void refill_pickers_if_files_changed(Pickers& pickers, WindowContext& context) {
+    Expected<DefinitionsSources> sources = context.read_definitions_sources();
+    if (!sources || *sources == pickers.lists.sources) return;
     // Definitions that no longer load leave the pickers as they are, as after an edit.
     if (!definitions_from(*sources)) return;
-    fill_pickers(window.pickers, std::move(*sources), Shown::same_entry);
+    fill_picker_lists(pickers.lists, std::move(*sources), Shown::same_entry);
+    show_lists(pickers);
 }
 
 }  // namespace velmora

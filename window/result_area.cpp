@@ -1,9 +1,11 @@
 #include "window/result_area.h"
 
 #include "engine/display.h"
-#include "window/main_window.h"
+#include "window/formula_box.h"
 #include "window/memory_area.h"
+#include "window/option_boxes.h"
 #include "window/spoken.h"
+#include "window/window_context.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
@@ -14,41 +16,51 @@
 
 namespace velmora {
 
-void create_result_area(MainWindow& window) {
-    QWidget* root = window.root.get();
-    ResultArea& result = window.result;
+void create_result_area(ResultArea& result, FormulaBox& formula, WindowContext& context) {
+    QWidget* root = context.window;
     result.line = create_result_line(root);
     result.line.view->setAccessibleName(window_texts::result_line);
     result.copy = make_button(window_texts::copy_result, window_texts::tips::copy_result, root);
     result.copy->setEnabled(false);
-    QObject::connect(result.copy, &QPushButton::clicked, root, [&window] { copy_result(window); });
+    QObject::connect(result.copy, &QPushButton::clicked, root,
+                     [&result, &formula, &context] { copy_result(result, formula, context); });
 }
 
-void clear_result_on_change(MainWindow& window) {
-    empty_result(window.result.line);
-    window.result.copy->setEnabled(false);
-    enable_save_buttons(window.memory, false);
+void show_outcome(ResultArea& result, const EvaluationOutcome& outcome) {
+    show_result(result.line, outcome.result_line, outcome.colour);
+    if (outcome.copy_button != ButtonChange::leave)
+        result.copy->setEnabled(outcome.copy_button == ButtonChange::enable);
 }
 
-void show_result_again(MainWindow& window) {
-    if (!window.state.result_stored) return;
+void empty_result_area(ResultArea& result) {
+    empty_result(result.line);
+    result.copy->setEnabled(false);
+}
+
+void clear_result_on_change(ResultArea& result, MemoryArea& memory) {
+    empty_result_area(result);
+    forbid_saving(memory);
+}
+
+void show_result_again(ResultArea& result, const OptionBoxes& options, WindowContext& context) {
+    if (!context.state.result_stored) return;
     if (Expected<QString> shown =
-            result_line_text(*window.state.result_stored, display_settings(window.options))) {
-        show_result(window.result.line, *shown, window.result.line.colour);
-        tell_screen_reader(window, *shown);
+            result_line_text(*context.state.result_stored, display_settings(options))) {
+        show_result(result.line, *shown, result.line.colour);
+        tell_screen_reader(context, *shown);
     }
 }
 
-void copy_result(MainWindow& window) {
-    give_formula_the_keyboard(window.formula);
-    if (std::optional<QString> text = clipboard_text(window.result.line.text)) {
+void copy_result(ResultArea& result, FormulaBox& formula, WindowContext& context) {
+    give_formula_the_keyboard(formula);
+    if (std::optional<QString> text = clipboard_text(result.line.text)) {
         QGuiApplication::clipboard()->setText(*text);
-        tell_screen_reader(window, window_texts::spoken::copied(*text));
+        tell_screen_reader(context, window_texts::spoken::copied(*text));
     }
 }
 
-void copy_result_when_enabled(MainWindow& window) {
-    if (window.result.copy->isEnabled()) copy_result(window);
+void copy_result_when_enabled(ResultArea& result, FormulaBox& formula, WindowContext& context) {
+    if (result.copy->isEnabled()) copy_result(result, formula, context);
 }
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ namespace velmora {
 struct ResultLine {
     QTextEdit* view = nullptr;
     QString text;  // exactly as shown; what "Copier le résultat" reads
-    Colour colour = Colour::black;
+    Colour colour = Colour::plain_text;
     QColor failure_colour;  // the red that reads on the window's palette
     QColor focus_colour;    // the frame's colour while the line has the keyboard
 };

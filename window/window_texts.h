@@ -5,13 +5,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstddef>
+
 // Every French text the window shows, in one place so they can be read together.
 namespace velmora::window_texts {
 
-inline const QString appli = QStringLiteral("Velmora");
-inline const QString version = QStringLiteral(VELMORA_VERSION_LABEL);
 inline QString window_title() {
-    return appli + u' ' + version;
+    return QStringLiteral(VELMORA_WINDOW_TITLE);
 }
 
 inline const QString formula_label = QStringLiteral("Formule de calcul :");
@@ -159,5 +159,29 @@ inline const QString information_link_on_two_lines =
 inline QUrl information_page() {
     return QUrl(QStringLiteral("https://") + information_host + QStringLiteral("/?page_id=12617"));
 }
+
+// The list "Historique" (Ctrl+H).
+namespace history {
+inline const QString title = QStringLiteral("Historique");
+inline const QString menu_entry = QStringLiteral("Historique…");
+inline const QString search_label = QStringLiteral("Rechercher :");
+inline const QString search = QStringLiteral("Rechercher dans l'historique");
+inline const QString search_tip = QStringLiteral(
+    "Chaque mot doit figurer dans le calcul ; les accents et les majuscules ne comptent pas.");
+inline const QString list = QStringLiteral("Calculs");
+inline QString count(std::size_t calculations) {
+    if (calculations == 0) return QStringLiteral("Aucun calcul");
+    if (calculations == 1) return QStringLiteral("1 calcul");
+    return QStringLiteral("%1 calculs").arg(calculations);
+}
+inline const QString take_formula = QStringLiteral("Reprendre la formule");
+inline const QString take_formula_tip =
+    QStringLiteral("Met la formule choisie dans la zone de formule (Entrée).");
+inline const QString insert_result = QStringLiteral("Insérer le résultat");
+inline const QString insert_result_tip =
+    QStringLiteral("Insère le résultat choisi au curseur de la formule (Alt+Entrée).");
+inline const QString close = QStringLiteral("Fermer");
+inline const QString close_tip = QStringLiteral("Ferme l'historique sans rien changer (Échap).");
+}  // namespace history
 
 }  // namespace velmora::window_texts

@@ -1,7 +1,6 @@
 #include "engine/evaluator.h"
 
 #include "engine/failure.h"
-#include "engine/messages.h"
 #include "tests/shown.h"
 
 #include <QList>
@@ -352,7 +351,7 @@ TEST(Evaluate, CountsTheArgumentsOfTheCalls) {
     EXPECT_EQ(many.error().kind, FailureKind::argument_count);
     const auto result = evaluate(u"math.sqrt(1,2)");
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().message, velmora::messages::argument_count(u"math.sqrt"));
+    EXPECT_EQ(result.error().message, u"math.sqrt attend exactement un argument"_s);
 }
 
 TEST(Evaluate, ParsesEverythingThenComputesLeftBeforeRight) {
@@ -474,7 +473,7 @@ TEST(Evaluate, PowersOfDoubles) {
     });
     const auto domain = evaluate(u"(-8)**(1/3)");
     ASSERT_FALSE(domain.has_value());
-    EXPECT_EQ(domain.error().message, velmora::messages::negative_base_fractional_power);
+    EXPECT_EQ(domain.error().message, u"puissance non entière d'un nombre négatif"_s);
 }
 
 TEST(Evaluate, DivisionAndSquareRoot) {
@@ -502,7 +501,8 @@ TEST(Evaluate, DivisionAndSquareRoot) {
 }
 
 TEST(Evaluate, BoundsWholeNumbersByTheirDigits) {
-    const QString too_long_message = velmora::messages::whole_too_long(velmora::max_whole_digits);
+    const QString too_long_message =
+        u"dépassement de capacité : nombre entier de plus de 100000 chiffres"_s;
     const QString hundred_thousand_nines = repeated(u"9", 100'000);
     expect_values({
         {u"1**(10**50)", W, "1"},
@@ -563,8 +563,9 @@ TEST(Evaluate, BoundsTheWorkOnVeryLongWholeNumbers) {
     const auto too_many = evaluate(repeated(piece, 50) + u"0"_s);
     ASSERT_FALSE(too_many.has_value());
     EXPECT_EQ(too_many.error().kind, FailureKind::overflow);
-    EXPECT_EQ(too_many.error().message,
-              velmora::messages::work_too_long(velmora::messages::work_of_whole_numbers));
+    EXPECT_EQ(
+        too_many.error().message,
+        u"dépassement de capacité : calcul trop long, la limite de travail d'une évaluation est atteinte par les calculs sur de très grands nombres entiers"_s);
 
     // Numbers of a thousand digits are not counted, however many operations there are.
     const auto moderate = evaluate(repeated(u"2**4000//2**3999+", 20'000) + u"0"_s);
@@ -593,7 +594,8 @@ TEST(Evaluate, AcceptsDeepNestingUpToTheBound) {
     }
 
     const int bound = velmora::max_nesting_depth;
-    const QString too_deep = velmora::messages::syntax_too_deep(bound);
+    const QString too_deep =
+        u"syntaxe invalide : imbrication trop profonde (plus de 2000 niveaux)"_s;
     const QString refused[] = {
         repeated(u"(", bound + 1) + u"7"_s + repeated(u")", bound + 1),
         repeated(u"-", bound + 1) + u"7"_s,
@@ -644,15 +646,15 @@ TEST(Evaluate, SyntaxFailuresNameWhatWentWrong) {
         const char16_t* text;
         QString message;
     } rows[] = {
-        {u"", velmora::messages::syntax_empty},
-        {u"   ", velmora::messages::syntax_empty},
-        {u"1+", velmora::messages::syntax_incomplete},
-        {u"(1", velmora::messages::syntax_incomplete},
-        {u"2 3", velmora::messages::syntax_unexpected(u"3", 2)},
-        {u"é+[1]", velmora::messages::syntax_unexpected(u"[", 2)},
-        {u"\U0001D49C+#", velmora::messages::syntax_unexpected(u"#", 2)},
-        {u"05+1", velmora::messages::syntax_unexpected(u"05", 0)},
-        {u"1+\n2", velmora::messages::syntax_at(2)},
+        {u"", u"syntaxe invalide : expression vide"_s},
+        {u"   ", u"syntaxe invalide : expression vide"_s},
+        {u"1+", u"syntaxe invalide : expression incomplète"_s},
+        {u"(1", u"syntaxe invalide : expression incomplète"_s},
+        {u"2 3", u"syntaxe invalide : « 3 » inattendu à la position 2"_s},
+        {u"é+[1]", u"syntaxe invalide : « [ » inattendu à la position 2"_s},
+        {u"\U0001D49C+#", u"syntaxe invalide : « # » inattendu à la position 2"_s},
+        {u"05+1", u"syntaxe invalide : « 05 » inattendu à la position 0"_s},
+        {u"1+\n2", u"syntaxe invalide à la position 2"_s},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(QString::fromUtf16(row.text).toStdString());

@@ -179,7 +179,7 @@ TEST(Patterns, CharacterClassesOfAnyScript) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<unsigned>(row.c));
-        EXPECT_EQ(patterns::is_digit(row.c), row.digit);
+        EXPECT_EQ(is_decimal_digit(row.c), row.digit);
         EXPECT_EQ(patterns::is_word_character(row.c), row.word);
         EXPECT_EQ(patterns::is_space(row.c), row.space);
     }

@@ -1,6 +1,5 @@
 #include "engine/functions.h"
 #include "engine/evaluator.h"
-#include "engine/messages.h"
 #include "engine/number_text.h"
 #include "tests/engine/hand_definitions.h"
 #include "tests/shown.h"
@@ -25,13 +24,7 @@ Definitions template_with(std::initializer_list<std::pair<QString, FunctionDef>>
 }
 
 QString error_line(const QString& message) {
-    return messages::error_prefix + message;
-}
-
-// What the evaluator says about a text: how a failure reads once the text reaches it.
-QString evaluator_says(QStringView text) {
-    Expected<Number> value = evaluate(text);
-    return value ? QString() : value.error().message;
+    return u"Erreur : "_s + message;
 }
 
 struct Row {
@@ -81,36 +74,36 @@ TEST(UserFunctions, FailuresAndTheirFrames) {
     expect_lines(
         template_definitions(),
         {
-            {u"RC[-4]", error_line(messages::in_function(u"RC") + messages::sqrt_of_negative),
+            {u"RC[-4]",
+             error_line(u"Erreur dans la fonction RC: racine carrée d'un nombre négatif"_s),
              FailureKind::domain},
-            {u"ABS[1;2]", error_line(messages::wrong_argument_count(u"ABS")),
+            {u"ABS[1;2]", error_line(u"Nombre d'arguments incorrect pour la fonction ABS"_s),
              FailureKind::function},
-            {u"Inconnue[1]", error_line(messages::undefined_function(u"Inconnue")),
+            {u"Inconnue[1]", error_line(u"Fonction non définie : Inconnue"_s),
              FailureKind::function},
-            {u"abs[-3]", error_line(messages::undefined_function(u"abs")), FailureKind::function},
-            {u"2ABS[3]", error_line(messages::undefined_function(u"2ABS")), FailureKind::function},
-            {u"ABS[3]RC[4]", error_line(messages::undefined_function(u"3RC")),
-             FailureKind::function},
+            {u"abs[-3]", error_line(u"Fonction non définie : abs"_s), FailureKind::function},
+            {u"2ABS[3]", error_line(u"Fonction non définie : 2ABS"_s), FailureKind::function},
+            {u"ABS[3]RC[4]", error_line(u"Fonction non définie : 3RC"_s), FailureKind::function},
             // After ABS[1] the text reads 1[2]: a call named 1.
-            {u"ABS[1][2]", error_line(messages::undefined_function(u"1")), FailureKind::function},
+            {u"ABS[1][2]", error_line(u"Fonction non définie : 1"_s), FailureKind::function},
             // The innermost call goes first, then the leftmost.
-            {u"Autre[Inconnue[1]]", error_line(messages::undefined_function(u"Inconnue")),
+            {u"Autre[Inconnue[1]]", error_line(u"Fonction non définie : Inconnue"_s),
              FailureKind::function},
-            {u"ABS[1]+Un[1]+Deux[2]", error_line(messages::undefined_function(u"Un")),
+            {u"ABS[1]+Un[1]+Deux[2]", error_line(u"Fonction non définie : Un"_s),
              FailureKind::function},
             // An argument's own failure carries no frame of the call.
-            {u"ABS[1/0]", error_line(messages::division_by_zero), FailureKind::division_by_zero},
-            {u"ABS[Inconnu]", error_line(messages::unknown_name(u"Inconnu")),
-             FailureKind::unknown_name},
+            {u"ABS[1/0]", error_line(u"division par zéro"_s), FailureKind::division_by_zero},
+            {u"ABS[Inconnu]", error_line(u"nom inconnu : Inconnu"_s), FailureKind::unknown_name},
             // A call in the typed formula is expanded there, not inside the call around it.
-            {u"FonctionB[ABS[1/0]]", error_line(messages::division_by_zero),
+            {u"FonctionB[ABS[1/0]]", error_line(u"division par zéro"_s),
              FailureKind::division_by_zero},
         });
 }
 
 TEST(UserFunctions, EmptyArgumentIsASyntaxFailureWithoutFrame) {
-    expect_lines(template_definitions(),
-                 {{u"ABS[]", error_line(evaluator_says(u"")), FailureKind::syntax}});
+    expect_lines(
+        template_definitions(),
+        {{u"ABS[]", error_line(u"syntaxe invalide : expression vide"_s), FailureKind::syntax}});
 }
 
 TEST(UserFunctions, FramesChainThroughNestedFunctions) {
@@ -124,15 +117,15 @@ TEST(UserFunctions, FramesChainThroughNestedFunctions) {
         definitions,
         {
             {u"Appel[0]",
-             error_line(messages::in_function(u"Appel") + messages::in_function(u"Inverse") +
-                        messages::division_by_zero),
+             error_line(
+                 u"Erreur dans la fonction Appel: Erreur dans la fonction Inverse: division par zéro"_s),
              FailureKind::division_by_zero},
             {u"Racine[-1]",
-             error_line(messages::in_function(u"Racine") + messages::in_function(u"RC") +
-                        messages::sqrt_of_negative),
+             error_line(
+                 u"Erreur dans la fonction Racine: Erreur dans la fonction RC: racine carrée d'un nombre négatif"_s),
              FailureKind::domain},
             // The argument of ABS fails: no frame of ABS, the frame of Cadre.
-            {u"Cadre[0]", error_line(messages::in_function(u"Cadre") + messages::division_by_zero),
+            {u"Cadre[0]", error_line(u"Erreur dans la fonction Cadre: division par zéro"_s),
              FailureKind::division_by_zero},
             {u"Appel[4]", u"Résultat : 1.25"_s},
         });
@@ -160,7 +153,9 @@ TEST(UserFunctions, ParametersAreReplacedAsWholeWords) {
             {u"Part[100;20]", u"Résultat : 20.0"_s},
             {u"Reste[7]", u"Résultat : 0.072"_s},
             {u"Deux[1;2]", u"Résultat : 20"_s},
-            {u"Collé[3]", error_line(messages::in_function(u"Collé") + evaluator_says(u"2x")),
+            {u"Collé[3]",
+             error_line(
+                 u"Erreur dans la fonction Collé: syntaxe invalide : « x » inattendu à la position 1"_s),
              FailureKind::syntax},
             {u"Mot[1]", u"Résultat : 1001"_s},
             {u"Accent[1]", u"Résultat : 101"_s},
@@ -179,14 +174,13 @@ TEST(UserFunctions, NamesOfAnyScript) {
         {u"平方"_s, {{u"值"_s}, u"值**2"_s}},
         {u"F٣"_s, {{u"x"_s}, u"x*3"_s}},
     });
-    expect_lines(definitions,
-                 {
-                     {u"2+Réduc_été[10]", u"Résultat : 7.0"_s},
-                     {u"(Prix𝑥[1])", u"Résultat : 2"_s},
-                     {u"平方[3]-F٣[1]", u"Résultat : 6"_s},
-                     {u"𝑥Prix𝑥[1]", error_line(messages::undefined_function(u"𝑥Prix𝑥")),
-                      FailureKind::function},
-                 });
+    expect_lines(definitions, {
+                                  {u"2+Réduc_été[10]", u"Résultat : 7.0"_s},
+                                  {u"(Prix𝑥[1])", u"Résultat : 2"_s},
+                                  {u"平方[3]-F٣[1]", u"Résultat : 6"_s},
+                                  {u"𝑥Prix𝑥[1]", error_line(u"Fonction non définie : 𝑥Prix𝑥"_s),
+                                   FailureKind::function},
+                              });
 }
 
 // Variables are replaced inside every formula, the built-ins included: a variable named a
@@ -196,7 +190,9 @@ TEST(UserFunctions, VariableNameInsideABuiltInFormula) {
     definitions.variables.push_back({u"a"_s, u"1"_s});
     expect_lines(
         definitions,
-        {{u"ABS[-3]", error_line(messages::in_function(u"ABS") + evaluator_says(u"1bs(-3)")),
+        {{u"ABS[-3]",
+          error_line(
+              u"Erreur dans la fonction ABS: syntaxe invalide : « bs » inattendu à la position 1"_s),
           FailureKind::syntax}});
 }
 
@@ -205,7 +201,7 @@ TEST(UserFunctions, ShortVariableNameInsideACallName) {
     Definitions definitions = template_definitions();
     definitions.variables.push_back({u"C"_s, u"5"_s});
     expect_lines(definitions,
-                 {{u"Calcul_TTC[100;0.2]", error_line(messages::undefined_function(u"5alcul_TT5")),
+                 {{u"Calcul_TTC[100;0.2]", error_line(u"Fonction non définie : 5alcul_TT5"_s),
                    FailureKind::function}});
 }
 
@@ -217,10 +213,10 @@ TEST(FunctionBounds, SelfRecursionIsCutAtTheDepthBound) {
     const Definitions definitions = template_with({{u"F"_s, {{u"x"_s}, u"F[x]"_s}}});
     const EvaluationOutcome outcome = run(u"F[1]", definitions);
     EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(outcome.result_line.startsWith(error_line(messages::in_function(u"F"))));
-    EXPECT_TRUE(
-        outcome.result_line.endsWith(messages::recursion_too_deep(u"F", max_function_depth)));
-    EXPECT_EQ(count_of(outcome.result_line, messages::in_function(u"F")), max_function_depth);
+    EXPECT_TRUE(outcome.result_line.startsWith(error_line(u"Erreur dans la fonction F: "_s)));
+    EXPECT_TRUE(outcome.result_line.endsWith(
+        u"appels de fonctions imbriqués trop profonds dans F (plus de 100 niveaux)"_s));
+    EXPECT_EQ(count_of(outcome.result_line, u"Erreur dans la fonction F: "_s), max_function_depth);
 }
 
 TEST(FunctionBounds, MutualAndBranchingRecursionEnd) {
@@ -253,8 +249,8 @@ TEST(FunctionBounds, DepthBoundIsExact) {
               u"Résultat : "_s + QString::number(max_function_depth - 1));
     const EvaluationOutcome deeper = run(u"L0[0]", chain_of(max_function_depth + 1));
     EXPECT_EQ(deeper.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(deeper.result_line.endsWith(messages::recursion_too_deep(
-        u"L"_s + QString::number(max_function_depth), max_function_depth)))
+    EXPECT_TRUE(deeper.result_line.endsWith(
+        u"appels de fonctions imbriqués trop profonds dans L100 (plus de 100 niveaux)"_s))
         << shown(deeper.result_line.right(120));
 }
 
@@ -270,8 +266,8 @@ TEST(FunctionBounds, CallCountIsBounded) {
 
     const EvaluationOutcome outcome = run(u"W0[1]", definitions);
     EXPECT_EQ(outcome.failure_kind, FailureKind::recursion);
-    EXPECT_TRUE(
-        outcome.result_line.endsWith(messages::too_many_function_calls(max_function_evaluations)))
+    EXPECT_TRUE(outcome.result_line.endsWith(
+        u"trop d'appels de fonctions (plus de 100000 pour un calcul)"_s))
         << shown(outcome.result_line.right(120));
 }
 
@@ -326,7 +322,7 @@ TEST(FunctionBounds, CallsAndWorkAreCountedThroughTheRun) {
         {u"one call short",
          u"W10",
          {.function_evaluations = max_function_evaluations - 2046},
-         messages::too_many_function_calls(max_function_evaluations),
+         u"trop d'appels de fonctions (plus de 100000 pour un calcul)"_s,
          FailureKind::recursion},
         {u"work just left", u"Court", {.work = max_evaluation_work - court_work}, u"2"_s},
         {u"one unit short",
@@ -357,9 +353,11 @@ TEST(FunctionBounds, ParametersRefuseToGrowPastTheWorkingTextSize) {
         {u"Grand"_s, {{u"x"_s}, u"10**99999"_s}},
         {u"Copie"_s, {{u"x"_s}, u"x"_s + u"+x"_s.repeated(100)}},
     });
-    expect_lines(definitions,
-                 {{u"Copie[Grand[1]]", error_line(messages::text_too_long(max_working_text_size)),
-                   FailureKind::overflow}});
+    expect_lines(
+        definitions,
+        {{u"Copie[Grand[1]]",
+          error_line(u"formule trop longue après remplacement (plus de 10000000 caractères)"_s),
+          FailureKind::overflow}});
 }
 
 // The expansion itself, without the pipeline around it.
@@ -392,7 +390,7 @@ TEST(ResolveNestedFunctions, ALongRunOfLettersBeforeACallIsItsName) {
     Expected<QString> expanded = resolve_nested_functions(
         u"1+"_s + name + u"[-2]"_s, definitions.functions, *variables, budget);
     ASSERT_FALSE(expanded.has_value());
-    EXPECT_EQ(expanded.error().message, messages::undefined_function(name));
+    EXPECT_EQ(expanded.error().message, u"Fonction non définie : "_s + name);
 }
 
 // Calls side by side in a long text: each is expanded once, in a single pass.

@@ -2,7 +2,6 @@
 // French failure, and the control characters a message quotes are shown by their code.
 
 #include "engine/functions.h"
-#include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "tests/engine/hand_definitions.h"
 #include "tests/shown.h"
@@ -81,12 +80,11 @@ TEST(LargeInputs, TreeOfFunctionsNamingManyVariables) {
     definitions.functions[u"L"_s] = {{u"x"_s}, leaf};
     add_built_in_functions(definitions.functions);
     const EvaluationOutcome outcome = run(u"T0[1]", definitions);
-    if (outcome.colour == Colour::black) {
+    if (outcome.colour == Colour::plain_text) {
         EXPECT_EQ(outcome.result_line, u"Résultat : "_s + QString::number(2048 * 1001));
     } else {
         EXPECT_EQ(outcome.failure_kind, FailureKind::overflow);
-        EXPECT_TRUE(
-            outcome.result_line.startsWith(messages::error_prefix + messages::in_function(u"T0")))
+        EXPECT_TRUE(outcome.result_line.startsWith(u"Erreur : Erreur dans la fonction T0: "_s))
             << shown(outcome.result_line);
         EXPECT_TRUE(outcome.result_line.contains(u"limite de travail"_s))
             << shown(outcome.result_line);
@@ -104,8 +102,8 @@ TEST(LargeInputs, CallsWithHugeArguments) {
     while (formula.size() + call.size() + 1 < 1'000'000) formula += u'+' + call;
     const EvaluationOutcome outcome = run(formula, definitions);
     EXPECT_EQ(outcome.failure_kind, FailureKind::overflow);
-    EXPECT_TRUE(outcome.result_line.startsWith(messages::error_prefix +
-                                               u"dépassement de capacité : calcul trop long"_s))
+    EXPECT_TRUE(
+        outcome.result_line.startsWith(u"Erreur : dépassement de capacité : calcul trop long"_s))
         << shown(outcome.result_line.left(200));
     EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
 
@@ -129,7 +127,7 @@ TEST(LargeInputs, OrdinaryWorkIsFarFromTheBound) {
     QString formula;
     while (formula.size() < 1'000'000) formula += piece;
     const EvaluationOutcome outcome = run(formula + u"1"_s, definitions);
-    EXPECT_EQ(outcome.colour, Colour::black) << shown(outcome.result_line.left(200));
+    EXPECT_EQ(outcome.colour, Colour::plain_text) << shown(outcome.result_line.left(200));
 }
 
 // A megabyte of ")" is one marked range, and the outcome stays small.
@@ -151,8 +149,9 @@ TEST(LargeInputs, FormulaPastTheLongestIsRefusedAtOnce) {
     EngineState state;
     const QString too_long(max_formula_length + 1, u')');
     const EvaluationOutcome refused = evaluate_expression(too_long, {}, state, files);
-    EXPECT_EQ(refused.result_line,
-              messages::error_prefix + messages::work_too_long(messages::work_of_substitution));
+    EXPECT_EQ(
+        refused.result_line,
+        u"Erreur : dépassement de capacité : calcul trop long, la limite de travail d'une évaluation est atteinte par le remplacement des noms de variables"_s);
     EXPECT_EQ(refused.colour, Colour::red);
     EXPECT_EQ(refused.failure_kind, FailureKind::overflow);
     EXPECT_EQ(refused.memo_buttons, ButtonChange::disable);
@@ -178,8 +177,9 @@ TEST(LargeInputs, ControlCharactersInMessagesAreShownByTheirCode) {
         Definitions definitions;
         definitions.variables = {{u"X"_s, row.value}};
         const EvaluationOutcome outcome = run(u"X"_s, definitions);
-        EXPECT_EQ(outcome.result_line, messages::error_prefix + messages::in_variable(u"X") +
-                                           messages::syntax_unexpected(row.shown_token, 1))
+        EXPECT_EQ(outcome.result_line,
+                  u"Erreur : Erreur dans la variable X: syntaxe invalide : « "_s + row.shown_token +
+                      u" » inattendu à la position 1"_s)
             << shown(outcome.result_line);
     }
 }

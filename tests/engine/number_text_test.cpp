@@ -1,6 +1,5 @@
 #include "engine/number_text.h"
 #include "engine/display.h"
-#include "engine/messages.h"
 #include "tests/platform_expectations.h"
 #include "tests/shown.h"
 
@@ -26,6 +25,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double largest = std::numeric_limits<double>::max();
 
+using namespace Qt::StringLiterals;
 using test_support::code_points;
 
 std::string hex_bits(double value) {
@@ -166,7 +166,8 @@ TEST(CanonicalText, RefusesWholeNumbersPastTheDigitLimit) {
         const Expected<QString> text = canonical_text(Number(value));
         ASSERT_FALSE(text.has_value());
         EXPECT_EQ(text.error().kind, FailureKind::overflow);
-        EXPECT_EQ(text.error().message, messages::whole_too_long(max_whole_digits));
+        EXPECT_EQ(text.error().message,
+                  u"dépassement de capacité : nombre entier de plus de 100000 chiffres"_s);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/variables.h"
 #include "engine/definitions.h"
 #include "engine/evaluator.h"
-#include "engine/messages.h"
+#include "engine/substitution.h"
 #include "tests/engine/hand_definitions.h"
 #include "tests/shown.h"
 
@@ -161,7 +161,8 @@ TEST(ReplaceVariables, RefusesToGrowPastTheWorkingTextSize) {
     Expected<QString> past_bound = replace_variables(QString(101, u'x'), table);
     ASSERT_FALSE(past_bound.has_value());
     EXPECT_EQ(past_bound.error().kind, FailureKind::overflow);
-    EXPECT_EQ(past_bound.error().message, messages::text_too_long(max_working_text_size));
+    EXPECT_EQ(past_bound.error().message,
+              u"formule trop longue après remplacement (plus de 10000000 caractères)"_s);
 }
 
 // A megabyte of letters against names that almost match everywhere: the automaton and
@@ -241,19 +242,19 @@ TEST(ResolveVariables, FailuresAreFramedWithTheVariableAndKeepTheirKind) {
     const Row rows[] = {
         {"defined below its use",
          {{u"A"_s, u"B*2"_s}, {u"B"_s, u"1"_s}},
-         messages::in_variable(u"A") + messages::unknown_name(u"B"),
+         u"Erreur dans la variable A: nom inconnu : B"_s,
          FailureKind::unknown_name},
         {"memory text that is no number",
          {{u"RM1"_s, u"abc"_s}},
-         messages::in_variable(u"RM1") + messages::unknown_name(u"abc"),
+         u"Erreur dans la variable RM1: nom inconnu : abc"_s,
          FailureKind::unknown_name},
         {"inf saved in a slot",
          {{u"RM2"_s, u"inf"_s}},
-         messages::in_variable(u"RM2") + messages::unknown_name(u"inf"),
+         u"Erreur dans la variable RM2: nom inconnu : inf"_s,
          FailureKind::unknown_name},
         {"division by zero keeps its kind",
          {{u"ok"_s, u"1"_s}, {u"X"_s, u"1/0"_s}},
-         messages::in_variable(u"X") + messages::division_by_zero,
+         u"Erreur dans la variable X: division par zéro"_s,
          FailureKind::division_by_zero},
     };
     for (const Row& row : rows) {
@@ -299,7 +300,7 @@ TEST(ResolveVariables, EmptyOrCommentedValueFailsBehindTheFrame) {
         SCOPED_TRACE(shown(value));
         Expected<ResolvedVariables> resolved = resolve_variables({{u"X"_s, value}});
         ASSERT_FALSE(resolved.has_value());
-        EXPECT_TRUE(resolved.error().message.startsWith(messages::in_variable(u"X")))
+        EXPECT_TRUE(resolved.error().message.startsWith(u"Erreur dans la variable X: "_s))
             << shown(resolved.error().message);
         EXPECT_EQ(resolved.error().kind, FailureKind::syntax);
     }
@@ -330,7 +331,7 @@ TEST(VariablesInFormulas, ResultLines) {
 // Percentages are rewritten before names are replaced: TxTVA_TN% becomes 0.2%.
 TEST(VariablesInFormulas, VariableFollowedByPercentIsNoPercentage) {
     const EvaluationOutcome outcome = run(u"TxTVA_TN%", test_support::template_definitions());
-    EXPECT_EQ(outcome.result_line, messages::error_prefix + evaluate(u"0.2%").error().message)
+    EXPECT_EQ(outcome.result_line, u"Erreur : syntaxe invalide : expression incomplète"_s)
         << shown(outcome.result_line);
     EXPECT_EQ(outcome.failure_kind, FailureKind::syntax);
 }
@@ -343,7 +344,7 @@ TEST(VariablesInFormulas, FailingVariableStopsEveryEvaluation) {
         SCOPED_TRACE(shown(formula));
         const EvaluationOutcome outcome = run(formula, definitions);
         EXPECT_EQ(outcome.result_line,
-                  u"Erreur : "_s + messages::in_variable(u"Prix") + messages::unknown_name(u"Base"))
+                  u"Erreur : Erreur dans la variable Prix: nom inconnu : Base"_s)
             << shown(outcome.result_line);
         EXPECT_EQ(outcome.failure_kind, FailureKind::unknown_name);
         EXPECT_EQ(outcome.memo_buttons, ButtonChange::disable);
@@ -359,14 +360,16 @@ TEST(VariablesInFormulas, NamedLikeTheExponentLetter) {
 
     definitions.variables = {{u"mini"_s, u"0.001%"_s}, {u"e"_s, u"2"_s}};
     const EvaluationOutcome altered = run(u"mini*1", definitions);
-    EXPECT_EQ(altered.result_line, messages::error_prefix + evaluate(u"12-05*1").error().message)
+    EXPECT_EQ(altered.result_line,
+              u"Erreur : syntaxe invalide : « 05 » inattendu à la position 3"_s)
         << shown(altered.result_line);
     EXPECT_EQ(altered.failure_kind, FailureKind::syntax);
 
     definitions.variables = {{u"e"_s, u"2"_s}, {u"mini"_s, u"0.001%"_s}};
     const EvaluationOutcome own_value = run(u"1", definitions);
-    EXPECT_EQ(own_value.result_line, messages::error_prefix + messages::in_variable(u"mini") +
-                                         evaluate(u"12-05").error().message)
+    EXPECT_EQ(
+        own_value.result_line,
+        u"Erreur : Erreur dans la variable mini: syntaxe invalide : « 05 » inattendu à la position 3"_s)
         << shown(own_value.result_line);
 }
 

@@ -1,4 +1,6 @@
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
+#include "files/picker_entries.h"
 
 #include "engine/messages.h"
 #include "files/file_messages.h"
@@ -26,11 +28,10 @@ QStringList describe(const Variables& variables) {
 QStringList describe(const Functions& functions) {
     QStringList lines;
     for (const auto& [name, definition] : functions) {
-        const auto& built_ins = fonctions_de_base2();
+        const auto& built_ins = built_in_functions();
         const bool unchanged_built_in =
             std::ranges::any_of(built_ins, [&](const BuiltInFunction& built_in) {
-                return name == QString::fromUtf16(built_in.name) &&
-                       definition.params == built_in.definition.params &&
+                return name == built_in.name && definition.params == built_in.definition.params &&
                        definition.formula == built_in.definition.formula;
             });
         if (unchanged_built_in) continue;
@@ -69,8 +70,8 @@ TEST_F(DefinitionsFile, TemplateIsWrittenOnceAndReadsBack) {
     EXPECT_EQ(describe(definitions->functions),
               (QStringList{u"Calcul_TTC[\"Base\";\"Taux\"]=Base*(1+Taux)"_s,
                            u"FonctionA[\"x\"]=x**2"_s, u"FonctionB[\"y\"]=FonctionA[y]+10"_s}));
-    for (const BuiltInFunction& built_in : fonctions_de_base2())
-        EXPECT_TRUE(definitions->functions.contains(QString::fromUtf16(built_in.name)));
+    for (const BuiltInFunction& built_in : built_in_functions())
+        EXPECT_TRUE(definitions->functions.contains(built_in.name));
     EXPECT_EQ(definitions->functions.size(), 6u);
 
     EXPECT_EQ(load_functions_from_file(directory()),

@@ -2,6 +2,7 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
 #include "tests/expected_outcomes.h"

@@ -4,6 +4,7 @@
 #include "files/kept_file.h"
 #include "files/memory_file.h"
 #include "files/working_files_in.h"
+#include "trusted_stamps.h"
 #include "working_directory.h"
 
 #include <QDateTime>
@@ -63,7 +64,7 @@ TEST_F(KeptWorkingFile, ChangeReadFirstForThePickersIsSeenByTheNextEvaluation) {
     const QString before = evaluate(kept.files);
 
     write(definitions_file_name, "A=22\n");
-    std::this_thread::sleep_for(file_time_granularity + std::chrono::milliseconds(300));
+    test_support::await_trusted_stamps({path(definitions_file_name), path(memory_file_name)});
     const Expected<DefinitionsSources> sources = kept.read_sources();
     ASSERT_TRUE(sources.has_value());
     EXPECT_EQ(*sources, *read_definitions_sources(directory()));
@@ -125,12 +126,12 @@ struct ChangedFolder {
 void write_dated(const QDir& folder, const QString& name, const QByteArray& bytes,
                  const QDateTime& modified) {
     QFile file(folder.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-    ASSERT_TRUE(file.flush());
-    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                file.write(bytes) == bytes.size() && file.flush() &&
+                file.setFileTime(modified, QFileDevice::FileModificationTime),
+            "writing " + name.toStdString());
     file.close();
-    ASSERT_EQ(QFileInfo(file.fileName()).lastModified(), modified);
+    require(QFileInfo(file.fileName()).lastModified() == modified, "dating " + name.toStdString());
 }
 
 std::filesystem::path native_path(const QString& path) {
@@ -161,11 +162,11 @@ TEST(KeptWorkingFiles, EveryChangeSeenByTheNextEvaluationOfEachWindow) {
          }},
         {"deleted", u"A"_s,
          [](const QDir& folder) {
-             ASSERT_TRUE(QFile::remove(folder.filePath(definitions_file_name)));
+             require(QFile::remove(folder.filePath(definitions_file_name)), "removing");
          }},
         {"memory saved by one window", u"RM1*2"_s,
          [](const QDir& folder) {
-             ASSERT_TRUE(save_to_memory(folder, 1, Number(2.5)).has_value());
+             require(save_to_memory(folder, 1, Number(2.5)).has_value(), "saving M1");
          }},
     };
 
@@ -176,7 +177,9 @@ TEST(KeptWorkingFiles, EveryChangeSeenByTheNextEvaluationOfEachWindow) {
         write_dated(changed.folder, definitions_file_name, "A=11\n", dated);
         write_dated(changed.folder, memory_file_name, "1.5\n\n\n\n\n", dated);
     }
-    std::this_thread::sleep_for(file_time_granularity + std::chrono::milliseconds(300));
+    for (const auto& changed : folders)
+        test_support::await_trusted_stamps({changed->folder.filePath(definitions_file_name),
+                                            changed->folder.filePath(memory_file_name)});
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);

@@ -18,8 +18,7 @@ class LogFile : public WorkingDirectory {
     void note_record(qint64 start, const QByteArray& record) const {
         QFile log(path(log_file_name));
         QFile note;
-        ASSERT_TRUE(open_append_note(log, note));
-        ASSERT_TRUE(note_append(note, start, record));
+        require(open_append_note(log, note) && note_append(note, start, record), "noting a record");
     }
 
     // Nothing is left of an append: the folder holds the log and its note, empty.

@@ -28,7 +28,7 @@ MemorySlots slots_of(std::initializer_list<const char16_t*> texts) {
 }
 
 TEST_F(MemoryFile, FirstStartCreatesAnEmptyFile) {
-    EXPECT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+    EXPECT_EQ(prepare_memory_slots(directory()), MemorySlots{});
     EXPECT_EQ(read(memory_file_name), QByteArray());
 }
 
@@ -51,16 +51,16 @@ TEST_F(MemoryFile, StartUpReadsTheFiveSlots) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.file);
         write(memory_file_name, row.file);
-        EXPECT_EQ(initialize_memory_buttons(directory()), row.expected_slots);
+        EXPECT_EQ(prepare_memory_slots(directory()), row.expected_slots);
         EXPECT_EQ(read(memory_file_name), QByteArray(row.file));
     }
 }
 
 TEST_F(MemoryFile, StartUpWithAnUnusablePathGivesEmptySlots) {
     block_with_directory(memory_file_name);
-    EXPECT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+    EXPECT_EQ(prepare_memory_slots(directory()), MemorySlots{});
     EXPECT_TRUE(QFileInfo(path(memory_file_name)).isDir());
-    EXPECT_EQ(initialize_memory_buttons(QDir(path(u"absent"_s))), MemorySlots{});
+    EXPECT_EQ(prepare_memory_slots(QDir(path(u"absent"_s))), MemorySlots{});
 }
 
 struct SaveCase {
@@ -109,9 +109,9 @@ TEST_F(MemoryFile, CopiesLeftByKilledSavesAreRemovedByTheNextSave) {
 }
 
 TEST_F(MemoryFile, SavedSlotIsReadBackAtStartUpAndRecalled) {
-    ASSERT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+    ASSERT_EQ(prepare_memory_slots(directory()), MemorySlots{});
     ASSERT_TRUE(save_to_memory(directory(), 3, Number(120.0)).has_value());
-    EXPECT_EQ(initialize_memory_buttons(directory()), slots_of({nullptr, nullptr, u"120.0"}));
+    EXPECT_EQ(prepare_memory_slots(directory()), slots_of({nullptr, nullptr, u"120.0"}));
     EXPECT_EQ(recall_from_memory(directory(), 3), u"120.0"_s);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MemoryFile, RecallReadsTheFileAsItIsNow) {
     }
 
     write(memory_file_name, "5\n");
-    ASSERT_EQ(initialize_memory_buttons(directory()), slots_of({u"5"}));
+    ASSERT_EQ(prepare_memory_slots(directory()), slots_of({u"5"}));
     write(memory_file_name, "\n");
     EXPECT_EQ(recall_from_memory(directory(), 1), std::nullopt);
 }
@@ -191,7 +191,7 @@ TEST_F(MemoryFile, ClearWritesFiveEmptyLines) {
         write(memory_file_name, before);
         ASSERT_TRUE(clear_memory(directory()).has_value());
         EXPECT_EQ(read(memory_file_name), as_written("\n\n\n\n\n"));
-        EXPECT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+        EXPECT_EQ(prepare_memory_slots(directory()), MemorySlots{});
     }
     ASSERT_TRUE(QFile::remove(path(memory_file_name)));
     ASSERT_TRUE(clear_memory(directory()).has_value());

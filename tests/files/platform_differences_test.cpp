@@ -5,8 +5,10 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
+#include "files/picker_entries.h"
 #include "files/working_files_in.h"
 #include "working_directory.h"
 
@@ -47,7 +49,7 @@ TEST_F(PlatformDifferences, FilesAreWrittenWithThePlatformsLineEndAndEncoding) {
     } cases[] = {
         {"memory save", memory_file_name,
          [](const QDir& folder) {
-             initialize_memory_buttons(folder);  // creates the file a save needs
+             prepare_memory_slots(folder);  // creates the file a save needs
              return save_to_memory(folder, 2, Number(120.0)).has_value();
          },
          "\r\n120.0\r\n\r\n\r\n\r\n", "\n120.0\n\n\n\n"},
@@ -107,7 +109,7 @@ TEST_F(PlatformDifferences, FolderWithAccentsIsReadAndWritten) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(definitions), definitions.size());
     file.close();
-    ASSERT_EQ(initialize_memory_buttons(folder), MemorySlots{});
+    ASSERT_EQ(prepare_memory_slots(folder), MemorySlots{});
     ASSERT_TRUE(save_to_memory(folder, 1, Number(mpz_class(200))).has_value());
 
     EngineState state;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "tests/platform_expectations.h"
+#include "tests/required.h"
 #include "tests/shown.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,14 @@ class WorkingDirectory : public ::testing::Test {
 
     void write(const QString& name, const QByteArray& bytes) const {
         QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    file.write(bytes) == bytes.size(),
+                "writing " + name.toStdString());
     }
 
     // A directory where the file should be: it can be neither read nor written as a file.
     void block_with_directory(const QString& name) const {
-        ASSERT_TRUE(QDir(temporary.path()).mkdir(name)) << name.toStdString();
+        require(QDir(temporary.path()).mkdir(name), "making the folder " + name.toStdString());
     }
 
     // The file's bytes, or nullopt when it does not exist as a file.

@@ -1,12 +1,14 @@
 #include "files/working_file_lock.h"
 
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
 #include "working_directory.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSemaphore>
 
 #include <chrono>
 #include <functional>
@@ -49,8 +51,9 @@ const LockedChange locked_changes[] = {
      [](const QDir& folder) { return clear_log(folder).has_value(); }},
 };
 
-// The change of `row` run on another thread while the lock is held, checked to wait: the
-// file is unchanged a while later. `release` ends the holding; the change then goes through.
+// The change of `row` run on another thread while the lock is held, checked to wait: it
+// finds the lock held, and the file is unchanged then. `release` ends the holding; the
+// change then goes through.
 void expect_change_waits_until_released(const LockedChange& row, const QDir& folder,
                                         const std::function<void()>& release) {
     QFile file(folder.filePath(row.file));
@@ -60,8 +63,14 @@ void expect_change_waits_until_released(const LockedChange& row, const QDir& fol
     const QByteArray before = bytes();
     file.close();
     bool changed = false;
-    std::thread other([&] { changed = row.change(folder); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QSemaphore waiting;
+    const LockWaitNotice notice = [&] { waiting.release(); };
+    std::thread other([&] {
+        set_lock_wait_notice(&notice);
+        changed = row.change(folder);
+        set_lock_wait_notice(nullptr);
+    });
+    EXPECT_TRUE(waiting.tryAcquire(1, 30000)) << "the change never found the lock held";
     EXPECT_EQ(bytes(), before);
     file.close();
     release();
@@ -97,6 +106,9 @@ TEST_F(WorkingFileLock, LockOfAKilledProgramIsReleased) {
         ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.errorString().toStdString();
         ASSERT_EQ(holder.readLine().trimmed(), "held");
         expect_change_waits_until_released(row, directory(), [&] {
+            // Wine once crashed the test when the holder was killed in its first moments,
+            // just after it told "held": it is given a moment to settle.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             holder.kill();
             EXPECT_TRUE(holder.waitForFinished(30000));
         });

@@ -1,6 +1,7 @@
 #include "engine/messages.h"
 #include "engine/pipeline.h"
 #include "files/definitions_file.h"
+#include "files/definitions_template.h"
 #include "files/file_messages.h"
 #include "files/log_file.h"
 #include "files/memory_file.h"
@@ -38,7 +39,7 @@ TEST_F(PipelineWithFiles, BrokenDefinitionLineEndsEveryEvaluation) {
 }
 
 TEST_F(PipelineWithFiles, SavedSlotIsAVariableAndTheRunIsLogged) {
-    ASSERT_EQ(initialize_memory_buttons(directory()), MemorySlots{});
+    ASSERT_EQ(prepare_memory_slots(directory()), MemorySlots{});
     ASSERT_TRUE(write_definitions_template(directory()).has_value());
     ASSERT_TRUE(save_to_memory(directory(), 3, Number(120.0)).has_value());
 

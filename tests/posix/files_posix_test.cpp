@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -217,8 +218,9 @@ const UnixUser member{60002, 60002, {shared_group}};
 const UnixUser stranger{60003, 60003, {}};
 
 void set_owner_and_mode(const QString& path, uid_t user, gid_t group, mode_t mode) {
-    ASSERT_EQ(chown(QFile::encodeName(path).constData(), user, group), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+    require(chown(QFile::encodeName(path).constData(), user, group) == 0 &&
+                chmod(QFile::encodeName(path).constData(), mode) == 0,
+            "giving " + path.toStdString() + " its owner and mode");
 }
 
 struct stat status_of(const QString& path) {
@@ -345,7 +347,7 @@ TEST_F(FilesPosix, FilesMadeInASharedFolderServeItsOtherUsersWhateverTheMaskPosi
         set_owner_and_mode(shared.path(), 0, row.group, row.folder_mode);
         const auto save_and_log = [&](mode_t mask, int slot) {
             umask(mask);
-            initialize_memory_buttons(folder);
+            prepare_memory_slots(folder);
             return save_to_memory(folder, slot, Number(mpz_class(slot))).has_value() &&
                    log_calculation(folder, u"1+1", Number(mpz_class(2))).has_value();
         };
@@ -376,15 +378,22 @@ TEST_F(FilesPosix, LockClosedToOthersNeitherBlocksNorUnlocksASavePosix) {
 
     QFile held;
     ASSERT_EQ(take_working_file_lock(directory(), memory_file_name, held), LockTaking::taken);
+    int waiting[2];
+    ASSERT_EQ(pipe(waiting), 0);
     int status = -1;
     std::thread saving([&] {
         status = run_as_user(member, [&] {
             // The lock held is this test's, not the child's: the opening it inherited is closed.
             held.close();
+            const LockWaitNotice notice = [&] { static_cast<void>(::write(waiting[1], "w", 1)); };
+            set_lock_wait_notice(&notice);
             return save_to_memory(directory(), 4, Number(mpz_class(4))).has_value();
         });
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pollfd told{waiting[0], POLLIN, 0};
+    EXPECT_EQ(poll(&told, 1, 30000), 1) << "the save never found the lock held";
+    close(waiting[0]);
+    close(waiting[1]);
     EXPECT_EQ(read(memory_file_name), "1\n2\n");
     held.close();
     saving.join();

@@ -1,3 +1,4 @@
+#include "../files/trusted_stamps.h"
 #include "posix_faults.h"
 
 #include "engine/messages.h"
@@ -10,9 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace velmora {
 namespace {
@@ -47,7 +45,7 @@ TEST(KeptWorkingFilesPosix, FileMadeUnreadableFailsTheNextEvaluationPosix) {
     if (may_act_as_other_users()) {
         ASSERT_EQ(chown(native_path.constData(), 65534, 65534), 0);
     }
-    std::this_thread::sleep_for(file_time_granularity + std::chrono::milliseconds(300));
+    test_support::await_trusted_stamps({path});
 
     EXPECT_TRUE(check_as_a_bound_user([&] {
         const WorkingFiles files = working_files_in(folder);

@@ -1,5 +1,6 @@
 #include "../app/eval_process.h"
 #include "posix_faults.h"
+#include "tests/required.h"
 
 #include "app/eval_console.h"
 
@@ -61,8 +62,9 @@ TEST(VelmoraEvalPosix, LineTooLongForAFormulaIsRefusedInBoundedMemoryPosix) {
 
 void write_file(const QString& directory, const QString& name, const QByteArray& bytes) {
     QFile file(QDir(directory).filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    require(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+        "writing " + name.toStdString());
 }
 
 // Past the file size limit a write fails as on a full disk: the program goes on, says so

@@ -50,12 +50,14 @@ void press_with_keyboard(QPushButton* button) {
     QTest::keyClick(button, Qt::Key_Return);
 }
 
-void click_entry(QComboBox* picker, int row) {
+// False when the list did not open. Called as QVERIFY(click_entry(...)).
+[[nodiscard]] bool click_entry(QComboBox* picker, int row) {
     picker->showPopup();
     QAbstractItemView* list = picker->view();
-    QVERIFY(list->isVisible());
+    if (!list->isVisible()) return false;
     const QRect entry = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    return true;
 }
 
 void turn_wheel(QWidget* widget, int notches) {
@@ -89,7 +91,7 @@ void DailyUseTest::long_results_move_nothing_below_the_result_line() {
     click(w.options.thousand_separator);
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
     evaluate(w, QStringLiteral("2+3"));
-    QTest::qWait(20);
+    settle_layouts();
     const std::vector<QWidget*> below{w.result.copy,
                                       w.log.view,
                                       w.edit_button,
@@ -105,7 +107,7 @@ void DailyUseTest::long_results_move_nothing_below_the_result_line() {
 
     evaluate(w, formula);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : ") + copied);
-    QTest::qWait(20);  // let a layout request, if any, be handled
+    settle_layouts();
 
     QCOMPARE(w.root->size(), window_size);
     for (std::size_t i = 0; i < below.size(); ++i) {
@@ -141,7 +143,7 @@ void DailyUseTest::the_formula_box_gets_the_keyboard_back_data() {
     using PickerOf = QComboBox* (*)(MainWindow&);
     const auto picker = [](PickerOf picker_of) {
         return std::make_pair(
-            Action([picker_of](TestWindow& t) { click_entry(picker_of(*t.window), 0); }),
+            Action([picker_of](TestWindow& t) { QVERIFY(click_entry(picker_of(*t.window), 0)); }),
             Action([picker_of](TestWindow& t) {
                 QComboBox* box = picker_of(*t.window);
                 box->setFocus(Qt::TabFocusReason);
@@ -182,11 +184,13 @@ void DailyUseTest::the_formula_box_gets_the_keyboard_back() {
     auto test =
         open_window([](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "7\n"); });
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     evaluate(w, QStringLiteral("1+2"));
     put_cursor(w, 1);
 
     action(*test);
+    // A check inside the action returns from the action only.
+    if (QTest::currentTestFailed()) return;
 
     QCOMPARE(QApplication::focusWidget(), w.formula.editor);
     QCOMPARE(w.formula.editor->toPlainText(), formula);
@@ -199,7 +203,7 @@ void DailyUseTest::the_formula_box_gets_the_keyboard_back() {
 void DailyUseTest::toggling_always_on_top_keeps_focus_and_cursor() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("12+3"));
     put_cursor(w, 2);
     for (int round = 0; round < 2; ++round) {
@@ -248,12 +252,14 @@ void DailyUseTest::closed_pickers_insert_nothing() {
     auto test = open_window(
         [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n"); });
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     evaluate(w, QStringLiteral("2+3"));
     // The middle entry shown, so that every direction could change it.
     w.pickers.functions->setCurrentIndex(1);
     w.pickers.variables->setCurrentIndex(1);
     action(*test);
+    // A check inside the action returns from the action only.
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2+3"));
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
     QCOMPARE(w.pickers.functions->currentIndex(), 1);
@@ -264,11 +270,11 @@ void DailyUseTest::a_click_in_the_open_list_inserts() {
     auto test = open_window(
         [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n"); });
     MainWindow& w = *test->window;
-    activate(w);
-    click_entry(w.pickers.variables, 2);
+    QVERIFY(activate(w));
+    QVERIFY(click_entry(w.pickers.variables, 2));
     QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("RM3"));
     // The entry already shown inserts again when chosen again.
-    click_entry(w.pickers.variables, 2);
+    QVERIFY(click_entry(w.pickers.variables, 2));
     QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("RM3RM3"));
 }
 
@@ -319,6 +325,8 @@ void DailyUseTest::user_edits_through_the_box_clear_the_result() {
     QGuiApplication::clipboard()->setText(QStringLiteral("*4"));
 
     action(*test);
+    // A check inside the action returns from the action only.
+    if (QTest::currentTestFailed()) return;
 
     QCOMPARE(w.formula.editor->toPlainText(), formula);
     QVERIFY(result_text(w).isEmpty());
@@ -364,7 +372,7 @@ void DailyUseTest::enter_presses_a_focused_button_and_opens_the_link() {
     auto test = open_window(
         [](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "1\n2\n3\n4\n5\n"); });
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     set_formula(w, QStringLiteral("2+3"));
     press_with_keyboard(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
@@ -520,7 +528,7 @@ void DailyUseTest::buttons_explain_themselves_and_keep_their_names() {
 void DailyUseTest::the_window_waits_for_the_editor_without_closing() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "1 = 1\n");
     QList<bool> closed;
     test->while_editing = [&](const QString&) { closed.append(w.root->close()); };

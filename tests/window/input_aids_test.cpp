@@ -184,7 +184,7 @@ void InputAidsTest::effects_of_each_action() {
     QCOMPARE(result_text(w),
              result_line == QStringLiteral("=") ? QStringLiteral("Résultat : 0.12") : result_line);
     QCOMPARE(w.result.line.view->toPlainText(), result_text(w));
-    QCOMPARE(w.result.line.colour, red ? Colour::red : Colour::black);
+    QCOMPARE(w.result.line.colour, red ? Colour::red : Colour::plain_text);
     QCOMPARE(w.result.copy->isEnabled(), copy_enabled);
     for (QPushButton* save : w.memory.save_buttons) QCOMPARE(save->isEnabled(), memo_enabled);
     QVERIFY(w.formula_buttons.insert_result->isEnabled());
@@ -341,7 +341,7 @@ void InputAidsTest::marks_count_unicode_characters() {
     set_formula(w, QStringLiteral("a\U0001F600(1\nsuite"));
     EvaluationOutcome outcome;
     outcome.marks = std::vector<ErrorMark>{{1, 2}, {3, 40}, {9, 12}};
-    apply_outcome(w, outcome);
+    apply_outcome(evaluation_areas(w), outcome, w.context);
     QCOMPARE(marks_of(w), (Marks{{1, 3}, {4, 5}}));
 }
 
@@ -392,7 +392,7 @@ void InputAidsTest::a_later_success_keeps_the_marks() {
     QTest::keyClicks(w.formula.editor, QStringLiteral(")"));
     click(w.formula_buttons.evaluate);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 3.0"));
-    QCOMPARE(w.result.line.colour, Colour::black);
+    QCOMPARE(w.result.line.colour, Colour::plain_text);
     QCOMPARE(shown_marks(w), (Marks{{0, 1}}));
     // A failure that does not mark leaves them as well.
     QTest::keyClicks(w.formula.editor, QStringLiteral("+ABS[1"));

@@ -15,7 +15,7 @@ using namespace velmora::test_support;
 
 using Action = std::function<void(TestWindow&)>;
 Q_DECLARE_METATYPE(Action)
-Q_DECLARE_METATYPE(velmora::EditorCommand)
+Q_DECLARE_METATYPE(velmora::ProgramCommand)
 
 // The window as a keyboard-only user and a screen reader meet it.
 class KeyboardAccessTest : public QObject {
@@ -55,14 +55,14 @@ QString accessible_name(QObject* object) {
 }
 
 // Starts a program that ends with `status`, on every system.
-EditorCommand ending_with(int status, bool status_tells) {
+ProgramCommand ending_with(int status, bool status_tells) {
     const QString code = QString::number(status);
-    return on_this_platform(EditorCommand{QStringLiteral("cmd"),
-                                          {QStringLiteral("/c"), QStringLiteral("exit ") + code},
-                                          status_tells},
-                            EditorCommand{QStringLiteral("sh"),
-                                          {QStringLiteral("-c"), QStringLiteral("exit ") + code},
-                                          status_tells});
+    return on_this_platform(ProgramCommand{QStringLiteral("cmd"),
+                                           {QStringLiteral("/c"), QStringLiteral("exit ") + code},
+                                           status_tells},
+                            ProgramCommand{QStringLiteral("sh"),
+                                           {QStringLiteral("-c"), QStringLiteral("exit ") + code},
+                                           status_tells});
 }
 
 QPoint top_of(const MainWindow& w, const QWidget* widget) {
@@ -91,7 +91,7 @@ void KeyboardAccessTest::keys_that_leave_the_box_keep_the_result() {
     QFETCH(bool, leaves);
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 5.0"));
@@ -110,7 +110,7 @@ void KeyboardAccessTest::keys_that_leave_the_box_keep_the_result() {
 void KeyboardAccessTest::a_keyboard_user_copies_and_saves_the_result() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
     QTest::keyClicks(w.formula.editor, QStringLiteral("1234,5*1"));
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
@@ -138,7 +138,7 @@ void KeyboardAccessTest::a_keyboard_user_copies_and_saves_the_result() {
 void KeyboardAccessTest::ctrl_c_copies_the_result_unless_text_is_selected() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("avant"));
     QTest::keyClicks(w.formula.editor, QStringLiteral("1/3"));
@@ -167,7 +167,7 @@ void KeyboardAccessTest::ctrl_c_copies_the_result_unless_text_is_selected() {
 void KeyboardAccessTest::escape_empties_the_box_and_can_be_undone() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("(1+2"));
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(marked_positions(w.formula.marks).size(), std::size_t{1});
@@ -193,7 +193,7 @@ void KeyboardAccessTest::escape_on_an_open_picker_only_closes_its_list() {
     auto test =
         open_window([](const QDir& dir) { write_file(dir, QStringLiteral("MEMOIRE.TXT"), "7\n"); });
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     for (QComboBox* picker : {w.pickers.functions, w.pickers.variables}) {
@@ -239,7 +239,7 @@ void KeyboardAccessTest::focus_is_reported_after_every_action() {
     QFETCH(Action, action);
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("12"));
 
     action(*test);
@@ -250,6 +250,8 @@ void KeyboardAccessTest::focus_is_reported_after_every_action() {
         QVERIFY(accessible(w.root.get())->state().active);
         QVERIFY(accessible(w.formula.editor)->state().focused);
         QCOMPARE(accessible(w.root.get())->focusChild(), accessible(w.formula.editor));
+        // Looked at again after a while: a focus change the platform sends late must not
+        // take the keyboard away. There is no event to await for a change that must not come.
         QTest::qWait(50);
     }
     QTest::keyClick(QApplication::focusWidget(), '3');
@@ -257,17 +259,17 @@ void KeyboardAccessTest::focus_is_reported_after_every_action() {
 }
 
 void KeyboardAccessTest::launchers_read_the_exit_status_data() {
-    QTest::addColumn<EditorCommand>("command");
+    QTest::addColumn<ProgramCommand>("command");
     QTest::addColumn<bool>("succeeded");
     QTest::newRow("launcher ends well") << ending_with(0, true) << true;
     QTest::newRow("launcher found no program") << ending_with(3, true) << false;
     QTest::newRow("editor ends with any status") << ending_with(3, false) << true;
     QTest::newRow("program missing")
-        << EditorCommand{QStringLiteral("velmora-no-such-program"), {}, true} << false;
+        << ProgramCommand{QStringLiteral("velmora-no-such-program"), {}, true} << false;
 }
 
 void KeyboardAccessTest::launchers_read_the_exit_status() {
-    QFETCH(EditorCommand, command);
+    QFETCH(ProgramCommand, command);
     QFETCH(bool, succeeded);
     QCOMPARE(desktop_launchers().run_and_wait(command), succeeded);
     std::optional<bool> reported;
@@ -285,7 +287,7 @@ void KeyboardAccessTest::a_browser_refusal_arriving_later_is_shown() {
     auto test = open_window();
     MainWindow& w = *test->window;
     std::function<void(bool)> answer;
-    w.launchers.open_url = [&answer](const QUrl&, std::function<void(bool)> report) {
+    w.context.launchers.open_url = [&answer](const QUrl&, std::function<void(bool)> report) {
         answer = std::move(report);
     };
     evaluate(w, QStringLiteral("2+3"));
@@ -396,7 +398,7 @@ void KeyboardAccessTest::controls_tell_screen_readers_what_they_show() {
 void KeyboardAccessTest::the_link_is_a_link_that_can_be_pressed() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QAccessibleInterface* link = accessible(w.link);
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), QStringLiteral("Plus d'infos sur velmora.example"));
@@ -414,7 +416,7 @@ void KeyboardAccessTest::the_link_is_a_link_that_can_be_pressed() {
 void KeyboardAccessTest::the_result_line_is_reached_and_read_from_the_keyboard() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClicks(w.formula.editor, QStringLiteral("2+3"));
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     w.formula_buttons.clear->setFocus(Qt::TabFocusReason);
@@ -446,8 +448,8 @@ void KeyboardAccessTest::the_formula_box_grows_with_the_window() {
     const QSize larger(1000, 700);
     const QSize growth = larger - w.root->size();
     w.root->resize(larger);
-    QTest::qWait(30);
-    QCOMPARE(w.root->size(), larger);
+    // The platform may give the new size back later, the layout following it at once.
+    QTRY_COMPARE(w.root->size(), larger);
     // Nearly all the room goes to the formula box and the result line.
     QVERIFY(w.formula.editor->width() > box.width() + growth.width() * 8 / 10);
     QVERIFY(w.formula.editor->height() > box.height() + growth.height() * 8 / 10);
@@ -476,7 +478,7 @@ void KeyboardAccessTest::the_smallest_window_shows_whole_formula_lines() {
     MainWindow& w = *test->window;
     QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
     w.root->resize(w.root->minimumSizeHint());
-    QTest::qWait(30);
+    QTRY_COMPARE(w.root->size(), w.root->minimumSizeHint());
     QPlainTextEdit* box = w.formula.editor;
     box->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
     box->moveCursor(QTextCursor::Start);

@@ -70,7 +70,7 @@ void ResultDisplayTest::shown_forms_of_a_result() {
     set_options(w, two_decimals, separator);
     evaluate(w, formula);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : ") + shown);
-    QCOMPARE(w.result.line.colour, Colour::black);
+    QCOMPARE(w.result.line.colour, Colour::plain_text);
 }
 
 void ResultDisplayTest::overflow_toggling_sequence() {
@@ -106,8 +106,9 @@ void ResultDisplayTest::overflow_toggling_sequence() {
             QVERIFY2(result_text(w).size() > 9, name);
             overflow_line = result_text(w);
             for (QPushButton* save : w.memory.save_buttons) QVERIFY(!save->isEnabled());
-            QVERIFY(w.state.result_stored && w.state.result_stored->is_whole());
-            QVERIFY(w.state.last_valid_result && !w.state.last_valid_result->is_whole());
+            QVERIFY(w.context.state.result_stored && w.context.state.result_stored->is_whole());
+            QVERIFY(w.context.state.last_valid_result &&
+                    !w.context.state.last_valid_result->is_whole());
         } else {
             QVERIFY2(result_text(w) == expected, name);
         }
@@ -144,7 +145,7 @@ void ResultDisplayTest::toggling_shows_the_stored_result_again() {
     QVERIFY(result_text(w).isEmpty());
     click(w.options.two_decimals);
     QCOMPARE(result_text(w), QStringLiteral("Résultat : 0.3333333333333333"));
-    QCOMPARE(w.result.line.colour, Colour::black);
+    QCOMPARE(w.result.line.colour, Colour::plain_text);
     QVERIFY(!w.result.copy->isEnabled());  // toggling re-renders, it enables nothing
 }
 
@@ -226,7 +227,7 @@ void ResultDisplayTest::long_results_stay_readable_in_the_window() {
     const QSize size_before = w.root->size();
     evaluate(w, formula);
     QVERIFY(result_text(w).size() > 400);
-    QTest::qWait(20);  // let the layout settle
+    settle_layouts();
 
     QCOMPARE(w.root->size(), size_before);
     QTextEdit* view = w.result.line.view;

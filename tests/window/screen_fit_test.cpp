@@ -64,15 +64,17 @@ void check_layout(const MainWindow& w) {
 
 // Until the window's size holds still. A resize comes back from the platform as an event,
 // after which a row of options going over two rows asks for a new layout: on a busy machine
-// a single short wait may end between the two.
-void settle(const MainWindow& w) {
-    QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+// a single short wait may end between the two. False when the window never showed; called as
+// QVERIFY(settle(w)).
+[[nodiscard]] bool settle(const MainWindow& w) {
+    if (!QTest::qWaitForWindowExposed(w.root.get())) return false;
     QSize former;
     for (int round = 0; round < 20 && (round < 5 || w.root->size() != former); ++round) {
         former = w.root->size();
         QTest::qWait(30);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
+    return true;
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ void settle(const MainWindow& w) {
 void ScreenFitTest::window_fits_the_available_screen() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    settle(w);
+    QVERIFY(settle(w));
     const QSize room = w.root->screen()->availableGeometry().size() - window_frame_allowance;
     QVERIFY2(w.root->width() <= room.width() && w.root->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4")
@@ -129,10 +131,10 @@ void ScreenFitTest::no_control_covers_another() {
     });
     MainWindow& w = *test->window;
     QCOMPARE(w.formula_buttons.evaluate->font().pointSize(), QApplication::font().pointSize());
-    settle(w);
+    QVERIFY(settle(w));
     if (smallest) {
         w.root->resize(w.root->minimumSizeHint());
-        settle(w);
+        QVERIFY(settle(w));
         QCOMPARE(w.root->size(), w.root->minimumSizeHint());
     }
     check_layout(w);

@@ -51,7 +51,7 @@ namespace {
 // What the window told the screen reader, in order.
 std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
     auto heard = std::make_shared<QStringList>();
-    w.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
+    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
     return heard;
 }
 
@@ -140,7 +140,7 @@ void ScreenReaderTest::each_action_is_told_once_data() {
     QTest::newRow("RAZ formule, heard in the box instead")
         << Action([](TestWindow& t) { click(t.window->formula_buttons.clear); }) << QStringList{};
     QTest::newRow("Escape, the keyboard still in the box") << Action([](TestWindow& t) {
-        activate(*t.window);
+        QVERIFY(activate(*t.window));
         QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
     }) << QStringList{QStringLiteral("Formule effacée")};
 }
@@ -156,6 +156,8 @@ void ScreenReaderTest::each_action_is_told_once() {
     QCOMPARE(heard->takeFirst(), QStringLiteral("Résultat : 2 469.0"));
 
     action(*test);
+    // A check inside the action returns from the action only.
+    if (QTest::currentTestFailed()) return;
 
     QCOMPARE(*heard, told);
 }
@@ -165,7 +167,7 @@ void ScreenReaderTest::each_action_is_told_once() {
 void ScreenReaderTest::typing_is_told_nothing_but_results() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     auto heard = record_announcements(w);
     QTest::keyClicks(w.formula.editor, QStringLiteral("+1"));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Backspace, Qt::Key_End, Qt::Key_Return})
@@ -245,7 +247,7 @@ void ScreenReaderTest::ctrl_m_saves_into_the_chosen_slot() {
     QFETCH(int, slot);
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     auto heard = record_announcements(w);
     QTest::keyClick(w.formula.editor, Qt::Key_M, Qt::ControlModifier);
     QMenu* menu = open_menu();
@@ -269,7 +271,7 @@ void ScreenReaderTest::ctrl_m_saves_into_the_chosen_slot() {
 void ScreenReaderTest::ctrl_m_is_there_exactly_with_m1_to_m5() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClick(w.formula.editor, Qt::Key_Left);  // a key disables M1 to M5
     QVERIFY(!w.memory.save_buttons[0]->isEnabled());
     auto heard = record_announcements(w);
@@ -278,7 +280,7 @@ void ScreenReaderTest::ctrl_m_is_there_exactly_with_m1_to_m5() {
     QCOMPARE(*heard, QStringList{QStringLiteral("Aucun résultat à enregistrer")});
 
     auto empty = open_window();
-    activate(*empty->window);
+    QVERIFY(activate(*empty->window));
     auto heard_empty = record_announcements(*empty->window);
     QTest::keyClick(empty->window->formula.editor, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(open_menu() == nullptr);
@@ -288,7 +290,7 @@ void ScreenReaderTest::ctrl_m_is_there_exactly_with_m1_to_m5() {
 void ScreenReaderTest::escape_closes_a_memory_menu_changing_nothing() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     auto heard = record_announcements(w);
     const QByteArray memory = read_file(test->dir(), QStringLiteral("MEMOIRE.TXT"));
     for (Qt::Key chord : {Qt::Key_M, Qt::Key_R}) {
@@ -308,7 +310,7 @@ void ScreenReaderTest::escape_closes_a_memory_menu_changing_nothing() {
 void ScreenReaderTest::ctrl_r_inserts_a_filled_slot() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QTest::keyClick(w.formula.editor, Qt::Key_R, Qt::ControlModifier);
     QMenu* menu = open_menu();
     QVERIFY(menu != nullptr);
@@ -359,13 +361,15 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
     QFETCH(Action, action);
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     w.options.logging->setFocus(Qt::TabFocusReason);
     QList<bool> focused_at_changes;
     QObject::connect(
         w.formula.editor->document(), &QTextDocument::contentsChanged, w.formula.editor,
         [&] { focused_at_changes.append(QApplication::focusWidget() == w.formula.editor); });
     action(*test);
+    // A check inside the action returns from the action only.
+    if (QTest::currentTestFailed()) return;
     QVERIFY(!focused_at_changes.isEmpty());
     QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), true));
 }
@@ -376,7 +380,7 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
 void ScreenReaderTest::a_key_handed_back_by_a_screen_reader_inserts_once() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     QComboBox* picker = w.pickers.functions;
     picker->setFocus(Qt::TabFocusReason);
     QTest::keyClick(picker, Qt::Key_Down);
@@ -398,7 +402,7 @@ void ScreenReaderTest::a_key_handed_back_by_a_screen_reader_inserts_once() {
 void ScreenReaderTest::the_platform_announcement_keeps_the_focus() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     announce(*w.root, QStringLiteral("Résultat : 1"));
     announce(*w.formula.editor, QStringLiteral("Résultat : 2"));
     QCOMPARE(QApplication::focusWidget(), w.formula.editor);
@@ -440,7 +444,7 @@ void ScreenReaderTest::the_focus_frame_stands_out() {
 void ScreenReaderTest::the_focused_text_controls_are_framed() {
     auto test = open_window();
     MainWindow& w = *test->window;
-    activate(w);
+    QVERIFY(activate(w));
     const QColor focus = focus_frame_colour(w.root->palette());
     const auto edge = [](QWidget* widget, int inset) {
         return widget->grab().toImage().pixelColor(inset, widget->height() / 2);

@@ -5,10 +5,11 @@
 # Notepad is closed the calculator is back in that band, above the others. The stacking is
 # read from the window manager (xprop, from x11-utils).
 # Usage: velmora_editor_above_wine.sh PATH/TO/velmora.exe RUNNER...
+# The window is found by its title, VELMORA_WINDOW_TITLE in the environment (CMake gives it).
 set -eu
 velmora=$(realpath "$1")
 shift
-title='Velmora v1.1beta du 26/10/2024'
+title=${VELMORA_WINDOW_TITLE:?the title of the window, which CTest gives}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

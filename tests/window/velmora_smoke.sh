@@ -4,6 +4,7 @@
 # from the keyboard, then computes a long result (xdotool) and takes a screenshot of the
 # window, where the blue link of the bottom row must still be inside the window.
 # Usage: velmora_smoke.sh PATH/TO/velmora SCREENSHOT.png [RUNNER...]
+# The window is found by its title, VELMORA_WINDOW_TITLE in the environment (CMake gives it).
 # RUNNER, such as Wine, starts the program when it is not built for this system.
 set -eu
 
@@ -11,7 +12,7 @@ here=$(dirname "$(realpath "$0")")
 velmora=$(realpath "$1")
 screenshot=$(realpath "$2")
 shift 2
-title='Velmora v1.1beta du 26/10/2024'
+title=${VELMORA_WINDOW_TITLE:?the title of the window, which CTest gives}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

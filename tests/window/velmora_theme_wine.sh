@@ -6,11 +6,12 @@
 # photographed on a virtual X server (photograph_window.sh); its mean lightness and its size
 # are read from the pictures (identify and convert, from imagemagick).
 # Usage: velmora_theme_wine.sh PATH/TO/velmora.exe RUN_WITH_WINE LIBRARY_PREFIX
+# The window is found by its title, VELMORA_WINDOW_TITLE in the environment (CMake gives it).
 set -eu
 here=$(dirname "$(realpath "$0")")
 velmora=$(realpath "$1")
 run_with_wine=$2 library_prefix=$3
-title='Velmora v1.1beta du 26/10/2024'
+title=${VELMORA_WINDOW_TITLE:?the title of the window, which CTest gives}
 work=$(mktemp -d)
 cleanup() {
     for prefix in "$work"/wine-*; do

@@ -46,10 +46,14 @@ struct TestWindow {
     QDir dir() const { return QDir(directory.path()); }
 };
 
+// A file of the test's own folder; a test that cannot write it stops the test program, as
+// nothing after it would mean anything.
 inline void write_file(const QDir& dir, const QString& name, const QByteArray& content) {
     QFile file(dir.filePath(name));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size() || !file.flush())
+        qFatal("cannot write the test's file %s: %s", qPrintable(file.fileName()),
+               qPrintable(file.errorString()));
 }
 
 inline QByteArray read_file(const QDir& dir, const QString& name) {
@@ -66,7 +70,7 @@ inline std::unique_ptr<TestWindow> open_window(
     TestWindow* raw = test.get();
     DesktopLaunchers launchers{
         .run_and_wait =
-            [raw](const EditorCommand& command) {
+            [raw](const ProgramCommand& command) {
                 const QStringList& arguments = command.arguments;
                 raw->desktop->editor_runs.append(QStringList{command.program} + arguments);
                 raw->desktop->on_top_during_runs.append(
@@ -115,12 +119,21 @@ inline QString result_text(const MainWindow& window) {
     return window.result.line.text;
 }
 
-// The window active and the formula box holding the keyboard, as after a click into it.
-inline void activate(MainWindow& window) {
+// The window active and the formula box holding the keyboard, as after a click into it;
+// false when the window could not be made so. Called as QVERIFY(activate(w)), so that the
+// test stops there.
+[[nodiscard]] inline bool activate(MainWindow& window) {
     window.root->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.root.get()));
+    if (!QTest::qWaitForWindowActive(window.root.get())) return false;
     window.formula.editor->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(QApplication::focusWidget(), window.formula.editor);
+    return QApplication::focusWidget() == window.formula.editor;
+}
+
+// Every layout request the last changes made handled, as the event loop would handle them
+// before the next drawing; a layout may ask for its parent's in turn, up to the window.
+inline void settle_layouts() {
+    for (int depth = 0; depth < 8; ++depth)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 inline void put_cursor(MainWindow& window, int position) {
