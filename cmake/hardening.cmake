@@ -1,4 +1,4 @@
-# Hardened programs on both platforms.
+# Hardened programs on both platforms, through velmora::build_options.
 #
 # Linux: the distribution's own hardening flags, as dpkg-buildflags gives them for a Debian
 # package (fortified functions, the strong stack protector, read-only relocations bound at
@@ -13,8 +13,8 @@ if(NOT VELMORA_HARDENING OR VELMORA_SANITIZE)
 endif()
 
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-fstack-protector-strong)
-  add_link_options(-fstack-protector-strong LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
+  target_compile_options(velmora_build_options INTERFACE -fstack-protector-strong)
+  target_link_options(velmora_build_options INTERFACE -fstack-protector-strong LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
   return()
 endif()
 
@@ -30,9 +30,9 @@ if(UNIX AND DPKG_BUILDFLAGS)
     # dpkg-buildflags maps the folder it runs in, which is not the source tree here.
     list(FILTER flags EXCLUDE REGEX "^-f(file|debug)-prefix-map=")
     if(kind STREQUAL "LDFLAGS")
-      add_link_options(${flags})
+      target_link_options(velmora_build_options INTERFACE ${flags})
     else()
-      add_compile_options(${flags})
+      target_compile_options(velmora_build_options INTERFACE ${flags})
     endif()
   endforeach()
 endif()
