@@ -27,6 +27,7 @@ constexpr std::string_view usage_text =
     "                     [--save-to-memory N] [--] [FORMULE...]\n"
     "        velmora-eval --json\n"
     "        velmora-eval --version\n"
+    "        velmora-eval --help\n"
     "Évalue chaque FORMULE (ou, sans FORMULE, chaque ligne de l'entrée standard) et écrit\n"
     "la ligne de résultat de chacune. Avec --save-to-memory N (N de 1 à 5), chaque résultat\n"
     "est enregistré dans la mémoire N (MEMOIRE.TXT), comme par le bouton MN de la fenêtre ;\n"
@@ -39,6 +40,15 @@ constexpr std::string_view usage_text =
     "--save-to-memory, sont enregistrées), 1 sinon, 2 en cas d'usage incorrect ; avec\n"
     "--json, 0 (chaque réponse dit son échec) ; 1 aussi si le journal n'a pas pu être forcé\n"
     "sur le disque à la fin.\n";
+
+// The usage, then the page of the user's guide installed with this program.
+QByteArray help_text() {
+    const QString guide =
+        QDir(velmora::installed_guide_folder(QCoreApplication::applicationDirPath()))
+            .filePath(QStringLiteral("index.html"));
+    return QByteArray(usage_text.data(), static_cast<qsizetype>(usage_text.size())) +
+           "Guide de Velmora : " + QDir::toNativeSeparators(guide).toUtf8() + '\n';
+}
 
 struct Arguments {
     bool json = false;
@@ -169,11 +179,16 @@ int main(int argc, char** argv) {
         write_line("velmora-eval " VELMORA_VERSION_LABEL);
         return 0;
     }
-    // For the arguments as text (velmora::argument_text); no event loop runs.
+    // For the arguments as text (velmora::argument_text) and the program's folder; no event
+    // loop runs.
     const QCoreApplication application(argc, argv);
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        velmora::write_text(stdout, help_text());
+        return 0;
+    }
     const std::optional<Arguments> arguments = parse_arguments(argc, argv);
     if (!arguments) {
-        velmora::write_text(stderr, usage_text);
+        velmora::write_text(stderr, help_text());
         return 2;
     }
     velmora::prepare_working_files(QDir::current());

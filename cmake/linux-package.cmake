@@ -1,8 +1,8 @@
 # The Linux desktop files beside the two programs (cmake --install), and the Debian package
 # made of them by `cmake --build build --target package`: velmora_<version>_<arch>.deb in the
 # build folder, for apt on Debian and Ubuntu. It holds the programs, the desktop entry, the
-# icon in the hicolor theme, the AppStream metainfo, the two manual pages, the copyright file
-# and the changelog; its dependencies are the libraries the programs load, read from the
+# icon in the hicolor theme, the AppStream metainfo, the two manual pages in English and in
+# French, the user's guide (guide/CMakeLists.txt), the copyright file and the changelog; its dependencies are the libraries the programs load, read from the
 # programs by dpkg-shlibdeps. cmake/check-linux-package proves it on a fresh Debian.
 
 include(GNUInstallDirs)
@@ -44,10 +44,23 @@ foreach(source ${PROJECT_SOURCE_DIR}/resources/man/velmora.1
                      DEPENDS ${source} VERBATIM)
   list(APPEND compressed_files ${compressed})
 endforeach()
+# The French manual pages beside the English ones, in /usr/share/man/fr/man1.
+foreach(page velmora.1 velmora-eval.1)
+  set(compressed ${CMAKE_BINARY_DIR}/linux-package/fr/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/linux-package/fr
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/resources/man/fr/${page}
+                             > ${compressed}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/resources/man/fr/${page} VERBATIM)
+  list(APPEND compressed_files ${compressed})
+endforeach()
 add_custom_target(linux_package_files ALL DEPENDS ${compressed_files})
 install(FILES ${CMAKE_BINARY_DIR}/linux-package/velmora.1.gz
               ${CMAKE_BINARY_DIR}/linux-package/velmora-eval.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/linux-package/fr/velmora.1.gz
+              ${CMAKE_BINARY_DIR}/linux-package/fr/velmora-eval.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/copyright
               ${CMAKE_BINARY_DIR}/linux-package/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

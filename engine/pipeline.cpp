@@ -72,6 +72,7 @@ EvaluationOutcome refuse_too_long_formula() {
 
 EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,
                                       EngineState& state, const WorkingFiles& files) {
+    state.working_text.reset();
     const QStringView trimmed = formula_box_text.trimmed();
     if (trimmed.isEmpty()) {
         EvaluationOutcome outcome = stop_with_error(messages::empty_formula, FailureKind::empty);
@@ -102,6 +103,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
     EvaluationBudget budget;
     Expected<QString> working = expand_definitions(std::move(rewritten), files, state, budget);
     if (!working) return failed_late(working.error());
+    state.working_text = *working;
 
     Expected<Number> value = evaluate(*working, budget);
     if (!value) {

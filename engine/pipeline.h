@@ -6,6 +6,7 @@
 #include "engine/variables.h"
 #include "engine/working_files.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <memory>
@@ -27,6 +28,10 @@ struct ResolvedDefinitions {
 struct EngineState {
     std::optional<Number> result_stored;      // set as soon as the final evaluation yields
     std::optional<Number> last_valid_result;  // set once the display text is built
+    // What the last evaluation computed, after its rewrites and substitutions, calls
+    // replaced by their values ("100+20%" -> "100+0.2"): how it read the formula. Nothing
+    // when that evaluation stopped before its final computation.
+    std::optional<QString> working_text;
     std::shared_ptr<const ResolvedDefinitions> resolved;
 };
 

@@ -1,5 +1,7 @@
 #include "files/file_locking.h"
 
+#include "files/followed_links.h"
+#include "files/retry.h"
 #include "files/working_file_lock.h"
 
 #include <io.h>
@@ -21,9 +23,20 @@ LockTry try_lock_file(QFile& file) {
                : LockTry::held_elsewhere;
 }
 
+LockTry wait_for_lock(QFile& file, std::chrono::milliseconds bound) {
+    // Tries again after pauses, short at first since holders are quick, then longer.
+    constexpr RetryPauses pauses{std::chrono::milliseconds(1), std::chrono::milliseconds(20)};
+    return retry_until_deadline(
+        bound, pauses, [&] { return try_lock_file(file); },
+        [](LockTry tried) { return tried == LockTry::held_elsewhere; });
+}
+
 bool open_lock_of(const QDir& directory, const QString& name, QFile& lock) {
-    lock.setFileName(working_file_lock_path(directory, name));
-    return lock.open(QIODevice::ReadWrite);
+    // Made when missing (CREATE_NEW follows no link), and never opened through a reparse point.
+    const QString path = working_file_lock_path(directory, name);
+    lock.setFileName(path);
+    if (lock.open(QIODevice::ReadWrite | QIODevice::NewOnly)) return true;
+    return open_without_following(lock, path, QIODevice::ReadWrite);
 }
 
 }  // namespace velmora::detail

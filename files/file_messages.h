@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/file_faults.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -57,6 +59,46 @@ inline QString cannot_lock_file(QStringView file) {
 }
 inline QString cannot_sync_log(QStringView file) {
     return QStringLiteral("impossible de forcer l'écriture sur le disque du journal ").append(file);
+}
+
+// Why a reading or a writing failed, as told after its message; empty when nothing more is
+// known.
+inline QString cause_of(const FileFault& fault) {
+    switch (fault.kind) {
+        case FileFault::disk_full:
+            return QStringLiteral("disque plein");
+        case FileFault::quota_exceeded:
+            return QStringLiteral("quota de disque dépassé");
+        case FileFault::permission_refused:
+            return QStringLiteral("permission refusée");
+        case FileFault::read_only_file_system:
+            return QStringLiteral("système de fichiers en lecture seule");
+        case FileFault::file_too_large:
+            return QStringLiteral("fichier trop volumineux");
+        case FileFault::input_output:
+            return QStringLiteral("erreur d'entrée-sortie du disque");
+        case FileFault::folder_missing:
+            return QStringLiteral("le dossier n'existe plus");
+        case FileFault::special_file:
+            return QStringLiteral("ce n'est pas un fichier ordinaire");
+        case FileFault::link_of_another_user:
+            return QStringLiteral("le fichier est un lien symbolique d'un autre utilisateur");
+        case FileFault::link_loop:
+            return QStringLiteral("trop de liens symboliques");
+        case FileFault::held_by_another_program:
+            return QStringLiteral("le fichier est resté verrouillé par un autre programme");
+        case FileFault::unknown:
+            break;
+    }
+    return fault.system_code == 0
+               ? QString()
+               : QStringLiteral("erreur du système n° %1").arg(fault.system_code);
+}
+
+// `message`, then the cause of `fault` when one is known: "… : disque plein".
+inline QString with_cause(QString message, const FileFault& fault) {
+    const QString cause = cause_of(fault);
+    return cause.isEmpty() ? message : message.append(QStringLiteral(" : ")).append(cause);
 }
 
 }  // namespace velmora::messages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/file_faults.h"
 #include "files/text_lines.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@ struct FileRead {
         unreadable,  // not a regular file, a link that leads nowhere, or a failed read
     } status;
     QByteArray bytes;
+    FileFault fault = {};  // why it was not opened or read
 };
 
 // Reads the file at `path` with as few system calls as the platform allows.
@@ -50,7 +52,7 @@ std::optional<QByteArray> read_by_status_size(qint64 size, ReadSome&& read_some)
 
 // What one reading gave: `bytes` read, or the file unreadable when they are nullopt.
 inline FileRead file_read_of(std::optional<QByteArray> bytes) {
-    if (!bytes) return {FileRead::unreadable, {}};
+    if (!bytes) return {FileRead::unreadable, {}, last_system_fault()};
     return {FileRead::read, std::move(*bytes)};
 }
 

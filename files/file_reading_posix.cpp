@@ -15,15 +15,23 @@ namespace velmora::detail {
 // further query, made only then.
 FileRead read_file_once(const QString& path) {
     const QByteArray native_path = QFile::encodeName(path);
-    const int descriptor = ::open(native_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Not through a link: the path given is the one followed_working_file checked.
+    const int descriptor =
+        ::open(native_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0) {
+        const FileFault fault = last_system_fault();
         struct stat link_status;
         const bool missing = errno == ENOENT && ::lstat(native_path.constData(), &link_status) != 0;
-        return {missing ? FileRead::missing : FileRead::not_opened, {}};
+        return {missing ? FileRead::missing : FileRead::not_opened, {}, fault};
     }
     struct stat status;
     std::optional<QByteArray> bytes;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular) {
+        ::close(descriptor);
+        return {FileRead::unreadable, {}, {FileFault::special_file}};
+    }
+    {
         bytes = read_by_status_size(status.st_size, [&](char* data, qint64 count) {
             ssize_t got;
             do got = ::read(descriptor, data, static_cast<size_t>(count));

@@ -3,6 +3,7 @@
 #include "engine/number_text.h"
 #include "files/default_encoding.h"
 #include "files/file_messages.h"
+#include "files/followed_links.h"
 #include "files/kept_file.h"
 #include "files/log_file.h"
 #include "files/log_repair.h"
@@ -137,15 +138,20 @@ std::vector<LogRecord> read_log_records(QByteArrayView tail, bool from_start, bo
 
 Expected<std::vector<LogRecord>> read_last_log_records(const QDir& directory,
                                                        LogReadBounds bounds) {
-    const QString path = directory.filePath(log_file_name);
-    const QFileInfo info(path);
-    if (!info.exists()) return std::vector<LogRecord>();
+    // Through a link only where this user or root made it, as every working file.
+    const std::expected<QString, FileFault> path = followed_working_file(directory, log_file_name);
+    if (!path)
+        return fail(FailureKind::log,
+                    messages::with_cause(messages::cannot_read_file(log_file_name), path.error()));
+    if (!QFileInfo::exists(*path)) return std::vector<LogRecord>();
     // A pipe named like the log is never opened, so it cannot hold the reading up.
-    QFile file(path);
+    QFile file;
     const auto unreadable = [] {
-        return fail(FailureKind::log, messages::cannot_read_file(log_file_name));
+        return fail(
+            FailureKind::log,
+            messages::with_cause(messages::cannot_read_file(log_file_name), last_system_fault()));
     };
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return unreadable();
+    if (!open_without_following(file, *path, QIODevice::ReadOnly)) return unreadable();
     const qint64 size = file.size();
     // From one byte before the bound, whose line's end is then the first line break read:
     // the line after it, the first of the bound, is whole.
@@ -153,7 +159,7 @@ Expected<std::vector<LogRecord>> read_last_log_records(const QDir& directory,
     if (!file.seek(start)) return unreadable();
     QByteArray tail = file.read(size - start);
     if (file.error() != QFileDevice::NoError) return unreadable();
-    return read_log_records(tail, start == 0, may_end_with_torn_record(path), bounds.records);
+    return read_log_records(tail, start == 0, may_end_with_torn_record(*path), bounds.records);
 }
 
 Expected<bool> refresh_log_records(const QDir& directory, KeptLogRecords& kept,

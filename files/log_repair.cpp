@@ -1,6 +1,7 @@
 #include "files/log_repair.h"
 
 #include "files/file_owner.h"
+#include "files/followed_links.h"
 
 #include <QFileInfo>
 
@@ -70,16 +71,15 @@ bool may_end_with_torn_record(const QString& log_path) {
            log.size() > 0 && log.seek(log.size() - 1) && log.getChar(&last) && last == '\0';
 }
 
-bool open_append_note(const QFile& log, QFile& note) {
-    const QString path = append_note_path(log.fileName());
-    note.setFileName(path);
+bool open_append_note(const QString& log_path, QFile& note) {
+    const QString path = append_note_path(log_path);
     constexpr QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-    // A pipe named like the note would block its reading: it is no note.
-    if (note.open(mode | QIODevice::ExistingOnly)) return !note.isSequential();
-    // Every use of the note holds the log's lock, so it may be replaced here.
+    // Never through a link, nor a pipe named like the note, which would block its reading.
+    if (open_without_following(note, path, mode)) return true;
+    // Every use of the note holds the log's lock, so it may be replaced here: a link in its
+    // place is removed, not its target, and the note made anew without following one.
     QFile::remove(path);
-    return make_shared_file(path) && note.open(mode | QIODevice::ExistingOnly) &&
-           !note.isSequential();
+    return make_shared_file(path) && open_without_following(note, path, mode);
 }
 
 bool cut_unwritten_tail(QFile& log) {

@@ -19,11 +19,11 @@ namespace velmora {
 // empty, or the log ends with a NUL byte. Cheap, and safe without the lock.
 bool may_end_with_torn_record(const QString& log_path);
 
-// Opens the note beside the open `log` into `note`, for reading and writing. A missing note
-// is made with the access of make_shared_file (file_owner.h), so that whoever may write the
-// log may write the note; one this program cannot write (another user's) is made anew.
-// False when there can be no note (a folder that takes no new file).
-bool open_append_note(const QFile& log, QFile& note);
+// Opens the note beside the log at `log_path` (the file opened) into `note`, for reading and
+// writing. A missing note is made with the access of make_shared_file (file_owner.h), so that
+// whoever may write the log may write the note; one this program cannot write (another user's) is
+// made anew. False when there can be no note (a folder that takes no new file).
+bool open_append_note(const QString& log_path, QFile& note);
 
 // Cuts away the run of NUL bytes that ends the log, open for reading and writing: the
 // blocks of records whose length reached the disk before their bytes did, when the power

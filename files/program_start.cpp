@@ -2,6 +2,8 @@
 
 #include "files/log_file.h"
 
+#include <QFileInfo>
+
 #include <csignal>
 
 namespace velmora {
@@ -28,6 +30,16 @@ bool enter_velmora_folder_in(const QString& documents) {
     if (documents.isEmpty()) return false;
     const QString folder = QDir(documents).filePath(QStringLiteral("Velmora"));
     return QDir().mkpath(folder) && QDir::setCurrent(folder);
+}
+
+QString installed_guide_folder(const QString& program_folder) {
+    const QDir programs(program_folder);
+    const QString documentation =
+        QDir::cleanPath(programs.filePath(QStringLiteral("../share/doc/velmora/guide")));
+    for (const QString& folder :
+         {documentation, QDir::cleanPath(programs.filePath(QStringLiteral("guide")))})
+        if (QFileInfo(QDir(folder).filePath(QStringLiteral("index.html"))).isFile()) return folder;
+    return documentation;
 }
 
 }  // namespace velmora

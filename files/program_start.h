@@ -20,4 +20,11 @@ inline constexpr char documents_folder_argument[] = "--documents";
 //   enter_velmora_folder_in("C:/Users/Élodie/Documents") enters C:/Users/Élodie/Documents/Velmora
 bool enter_velmora_folder_in(const QString& documents);
 
+// The folder of the user's guide (index.html and the other pages) installed with the programs
+// of `program_folder`: the package's documentation folder, bin/../share/doc/velmora/guide, on
+// Linux; guide/ beside the programs on Windows and in a build. The first of the two that holds
+// the guide; the documentation folder when neither does.
+//   installed_guide_folder("/usr/bin") is "/usr/share/doc/velmora/guide"
+QString installed_guide_folder(const QString& program_folder);
+
 }  // namespace velmora

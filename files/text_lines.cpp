@@ -2,6 +2,7 @@
 
 #include "files/file_messages.h"
 #include "files/file_reading.h"
+#include "files/followed_links.h"
 #include "files/retry.h"
 
 #include <QFile>
@@ -32,7 +33,10 @@ constexpr RetryPauses busy_file_pauses{std::chrono::milliseconds(5), std::chrono
 Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, const QString& name,
                                                       FailureKind kind) {
     using detail::FileRead;
-    const QString path = directory.filePath(name);
+    const std::expected<QString, FileFault> followed = followed_working_file(directory, name);
+    if (!followed)
+        return fail(kind, messages::with_cause(messages::cannot_read_file(name), followed.error()));
+    const QString& path = *followed;
     FileRead read = retry_until_deadline(
         busy_file_retry_time(), busy_file_pauses, [&] { return detail::read_file_once(path); },
         [](const FileRead& tried) { return tried.status == FileRead::not_opened; });
@@ -40,10 +44,13 @@ Expected<std::optional<QByteArray>> read_working_file(const QDir& directory, con
         case FileRead::read:
             break;
         case FileRead::missing:
+            // A link of this user's that leads nowhere is no missing file.
+            if (path != directory.filePath(name))
+                return fail(kind, messages::cannot_read_file(name));
             return std::optional<QByteArray>();
         case FileRead::not_opened:
         case FileRead::unreadable:
-            return fail(kind, messages::cannot_read_file(name));
+            return fail(kind, messages::with_cause(messages::cannot_read_file(name), read.fault));
     }
     if (read.bytes.size() > max_working_file_bytes)
         return fail(kind, messages::file_too_large(name, max_working_file_bytes / (1024 * 1024)));

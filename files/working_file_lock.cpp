@@ -1,7 +1,6 @@
 #include "files/working_file_lock.h"
 
 #include "files/file_locking.h"
-#include "files/retry.h"
 
 #include <chrono>
 #include <utility>
@@ -13,8 +12,6 @@ namespace {
 // slow disk well under a second. A live holder is waited for this long before the change
 // fails; a dead one holds nothing.
 constexpr std::chrono::milliseconds lock_wait{5000};
-// Between two tries: short at first, since holders are quick, then longer.
-constexpr RetryPauses lock_pauses{std::chrono::milliseconds(1), std::chrono::milliseconds(50)};
 
 // A plain pointer: no thread-local storage to destroy as a thread ends.
 thread_local const LockWaitNotice* this_thread_notice = nullptr;
@@ -23,16 +20,10 @@ thread_local const LockWaitNotice* this_thread_notice = nullptr;
 
 bool lock_open_file(QFile& file) {
     using detail::LockTry;
-    bool noticed = false;
-    const LockTry taken = retry_until_deadline(
-        lock_wait, lock_pauses, [&] { return detail::try_lock_file(file); },
-        [&](LockTry tried) {
-            const bool held = tried == LockTry::held_elsewhere;
-            if (held && !noticed && this_thread_notice != nullptr) (*this_thread_notice)();
-            noticed = noticed || held;
-            return held;
-        });
-    return taken != LockTry::held_elsewhere;
+    const LockTry first = detail::try_lock_file(file);
+    if (first != LockTry::held_elsewhere) return true;
+    if (this_thread_notice != nullptr) (*this_thread_notice)();
+    return detail::wait_for_lock(file, lock_wait) != LockTry::held_elsewhere;
 }
 
 const LockWaitNotice* set_lock_wait_notice(const LockWaitNotice* notice) {

@@ -58,11 +58,14 @@ auto while_locked(const QDir& directory, const QString& name, std::unexpected<Fa
         case LockTaking::taken:
             return change();
         case LockTaking::held_elsewhere:
-            return busy;
+            return fail(
+                busy.error().kind,
+                messages::with_cause(busy.error().message, {FileFault::held_by_another_program}));
         case LockTaking::not_opened:
             break;
     }
-    return fail(busy.error().kind, messages::cannot_lock_file(name));
+    return fail(busy.error().kind,
+                messages::with_cause(messages::cannot_lock_file(name), last_system_fault()));
 }
 
 }  // namespace velmora

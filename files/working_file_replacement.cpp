@@ -3,6 +3,7 @@
 #include "files/durable_writes.h"
 #include "files/file_messages.h"
 #include "files/file_owner.h"
+#include "files/followed_links.h"
 #include "files/text_lines.h"
 
 #include <QFile>
@@ -50,12 +51,12 @@ bool make_new_copy(const QString& path, QTemporaryFile& copy) {
 // A write cut short by a full disk puts the former bytes back. A kill inside the one write
 // of a content longer than a memory page, or a power cut before the sync, may still mix
 // the former and new bytes: only a replacement by a new copy is proof against both.
-bool write_in_place(const QString& path, const QByteArray& content) {
-    // Something other than a regular file (a pipe would hold up the reading) is not written.
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
+std::expected<void, FileFault> write_in_place(const QString& path, const QByteArray& content) {
+    // Neither through a link nor into something other than a regular file (a pipe would
+    // hold up the reading).
+    QFile file;
+    if (!open_without_following(file, path, QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return std::unexpected(last_system_fault());
     const qint64 former_size = file.size();
     // A former file too long to read is neither padded nor restored.
     const bool readable = former_size <= max_working_file_bytes;
@@ -63,51 +64,66 @@ bool write_in_place(const QString& path, const QByteArray& content) {
     QByteArray written = content;
     if (readable && former_size > content.size())
         written.append(QByteArray(former_size - content.size(), '\n'));
-    if (!file.seek(0)) return false;
+    if (!file.seek(0)) return std::unexpected(last_system_fault());
     if (const qint64 count = file.write(written); count != written.size()) {
+        const FileFault fault = last_system_fault();
         if (count > 0 && readable && file.seek(0) && file.write(former) == former.size())
             file.resize(former_size);
-        return false;
+        return std::unexpected(fault);
     }
     // Left uncut, the file holds the new lines and empty ones.
     file.resize(content.size());
-    return sync_to_disk(file);
+    if (!sync_to_disk(file)) return std::unexpected(last_system_fault());
+    return {};
 }
 
 enum class CopyMade { made, no_copy, access_not_kept, failed };
 
 struct NewCopy {
     CopyMade made;
-    QString path;  // once made
+    QString path;     // once made
+    FileFault fault;  // why none was made
 };
 
 // A new copy beside the file at `path` holding `content`, given its access, synced and
 // closed; none is left unless made.
 NewCopy write_new_copy(const QDir& directory, const QString& path, const QByteArray& content) {
     QTemporaryFile copy;
-    if (!make_new_copy(path, copy)) return {CopyMade::no_copy, {}};
+    if (!make_new_copy(path, copy)) return {CopyMade::no_copy, {}, last_system_fault()};
     const bool access_given = QFileInfo::exists(path)
                                   ? give_former_owner_and_mode(copy, path)
                                   : give_folder_users_access(copy, directory.absolutePath());
-    if (!access_given) return {CopyMade::access_not_kept, {}};
-    if (copy.write(content) != content.size() || !sync_to_disk(copy)) return {CopyMade::failed, {}};
+    if (!access_given) return {CopyMade::access_not_kept, {}, last_system_fault()};
+    if (copy.write(content) != content.size() || !sync_to_disk(copy))
+        return {CopyMade::failed, {}, last_system_fault()};
     // Kept, and closed as `copy` ends: QTemporaryFile keeps its file open through close(),
     // and Windows moves no file that is open.
     copy.setAutoRemove(false);
-    return {CopyMade::made, copy.fileName()};
+    return {CopyMade::made, copy.fileName(), {}};
 }
 
 enum class Replacement { done, access_not_kept, failed };
 
-Replacement replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
+struct Replaced {
+    Replacement replacement;
+    FileFault fault;  // why it failed
+};
+
+// The in-place write's outcome, `otherwise` when it fails.
+Replaced in_place(const QString& path, const QByteArray& content, Replacement otherwise) {
+    const std::expected<void, FileFault> written = write_in_place(path, content);
+    return written ? Replaced{Replacement::done, {}} : Replaced{otherwise, written.error()};
+}
+
+Replaced replace_file(const QDir& directory, const QString& path, const QByteArray& content) {
     const NewCopy copy = write_new_copy(directory, path, content);
     switch (copy.made) {
         case CopyMade::no_copy:
-            return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+            return in_place(path, content, Replacement::failed);
         case CopyMade::access_not_kept:
-            return write_in_place(path, content) ? Replacement::done : Replacement::access_not_kept;
+            return in_place(path, content, Replacement::access_not_kept);
         case CopyMade::failed:
-            return Replacement::failed;
+            return {Replacement::failed, copy.fault};
         case CopyMade::made:
             break;
     }
@@ -115,13 +131,13 @@ Replacement replace_file(const QDir& directory, const QString& path, const QByte
     switch (move_over(copy.path, path)) {
         case MoveOver::moved:
             remove_copy.dismiss();
-            return Replacement::done;
+            return {Replacement::done, {}};
         case MoveOver::refused:
-            return write_in_place(path, content) ? Replacement::done : Replacement::failed;
+            return in_place(path, content, Replacement::failed);
         case MoveOver::failed:
             break;
     }
-    return Replacement::failed;
+    return {Replacement::failed, last_system_fault()};
 }
 
 }  // namespace
@@ -132,8 +148,17 @@ Expected<void> replace_working_file(const QDir& directory, const QString& name,
     if (content.size() > max_working_file_bytes)
         return fail(kind,
                     messages::would_be_too_large(name, max_working_file_bytes / (1024 * 1024)));
-    remove_stray_copies(directory, name);
-    switch (replace_file(directory, directory.filePath(name), content)) {
+    // Through a link this user made, the file it leads to is replaced, beside it; another
+    // user's link is refused.
+    const std::expected<QString, FileFault> followed = followed_working_file(directory, name);
+    if (!followed)
+        return fail(kind,
+                    messages::with_cause(messages::cannot_write_file(name), followed.error()));
+    const QFileInfo target(*followed);
+    const QDir target_folder(target.absolutePath());
+    remove_stray_copies(target_folder, target.fileName());
+    const Replaced replaced = replace_file(target_folder, *followed, content);
+    switch (replaced.replacement) {
         case Replacement::done:
             return {};
         case Replacement::access_not_kept:
@@ -141,7 +166,7 @@ Expected<void> replace_working_file(const QDir& directory, const QString& name,
         case Replacement::failed:
             break;
     }
-    return fail(kind, messages::cannot_write_file(name));
+    return fail(kind, messages::with_cause(messages::cannot_write_file(name), replaced.fault));
 }
 
 }  // namespace velmora

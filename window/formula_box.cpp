@@ -1,13 +1,17 @@
 #include "window/formula_box.h"
 
+#include "engine/pasted_text.h"
 #include "window/event_hook.h"
 #include "window/focus_frame.h"
 #include "window/program_colours.h"
 #include "window/window_texts.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
@@ -16,6 +20,46 @@ namespace velmora {
 namespace {
 
 constexpr int fewest_formula_lines = 3;
+
+// The box's editor. Text that comes from outside, by a paste of any kind (Ctrl+V,
+// Shift+Insert, the context menu, the middle button) or a drop, all of which Qt hands to
+// insertFromMimeData, goes to `insert_pasted`; text dragged within the box moves as it is.
+class FormulaEditor final : public QPlainTextEdit {
+  public:
+    FormulaEditor(std::function<void(const QString& pasted)> insert_pasted, QWidget* parent)
+        : QPlainTextEdit(parent), insert_pasted_(std::move(insert_pasted)) {}
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (moving_within_ || !source || !source->hasText() || isReadOnly()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        insert_pasted_(source->text());
+        ensureCursorVisible();
+    }
+
+    void dropEvent(QDropEvent* event) override {
+        const auto* from = qobject_cast<const QWidget*>(event->source());
+        const QScopedValueRollback within(moving_within_,
+                                          from && (from == this || isAncestorOf(from)));
+        QPlainTextEdit::dropEvent(event);
+    }
+
+  private:
+    std::function<void(const QString& pasted)> insert_pasted_;
+    bool moving_within_ = false;
+};
+
+// Pasted text goes in as the engine reads it, over the selection, as one step of Ctrl+Z; the
+// screen reader, which would say nothing of it, hears what went in.
+void insert_pasted(FormulaBox& box, const FormulaBoxHooks& hooks, const QString& pasted) {
+    const QString read = read_pasted_text(pasted);
+    QTextCursor cursor = box.editor->textCursor();
+    cursor.insertText(read, QTextCharFormat());
+    box.editor->setTextCursor(cursor);
+    if (!read.isEmpty()) hooks.pasted(read);
+}
 
 bool is_evaluation_key(const QKeyEvent& key) {
     return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -57,11 +101,12 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // neither the text nor the cursor: a modifier pressed alone (the start of a chord such as
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
 // act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
-// Ctrl+C without a selection (it copies the shown result) and Escape (it does what "RAZ
-// formule" does).
+// Ctrl+L (the reading it shows takes the result line), Ctrl+C without a selection (it
+// copies the shown result) and Escape (it does what "RAZ formule" does).
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
     if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
-    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H))
+    if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H) ||
+        is_chord(key, Qt::Key_L))
         return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
 }
@@ -103,6 +148,10 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
         hooks.history();
         return true;
     }
+    if (is_chord(key, Qt::Key_L)) {
+        hooks.show_reading();
+        return true;
+    }
     if (key.modifiers() != Qt::ControlModifier) return false;
     if (key.key() == Qt::Key_Up) {
         if (!is_walking(box.history)) hooks.walk_starts();
@@ -120,7 +169,8 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
 
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent) {
     box.label = new QLabel(window_texts::formula_label, parent);
-    box.editor = new QPlainTextEdit(parent);
+    box.editor = new FormulaEditor(
+        [&box, hooks](const QString& pasted) { insert_pasted(box, hooks, pasted); }, parent);
     QPlainTextEdit* editor = box.editor;
     // The label names the box for screen readers.
     box.label->setBuddy(editor);
@@ -197,6 +247,26 @@ void show_earlier_formula(FormulaBox& box) {
 
 void show_later_formula(FormulaBox& box) {
     if (std::optional<QString> formula = step_forward(box.history)) replace_formula(box, *formula);
+}
+
+void set_formula_menu(FormulaBox& box, std::vector<FormulaMenuEntry> entries) {
+    QPlainTextEdit* editor = box.editor;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
+                     [editor, entries = std::move(entries)](const QPoint& at) {
+                         std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(at));
+                         menu->addSeparator();
+                         std::vector<QAction*> actions;
+                         for (const FormulaMenuEntry& entry : entries) {
+                             QAction* action = menu->addAction(entry.text);
+                             action->setShortcut(entry.keys);
+                             action->setShortcutVisibleInContextMenu(true);
+                             actions.push_back(action);
+                         }
+                         QAction* chosen = menu->exec(editor->viewport()->mapToGlobal(at));
+                         for (std::size_t i = 0; i < actions.size(); ++i)
+                             if (chosen == actions[i]) entries[i].choose();
+                     });
 }
 
 }  // namespace velmora

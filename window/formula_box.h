@@ -3,9 +3,11 @@
 #include "window/formula_history.h"
 #include "window/formula_marks.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -33,15 +35,32 @@ struct FormulaBoxHooks {
     std::function<void()> history;       // Ctrl+H: "Historique"
     std::function<void()> walk_starts;   // Ctrl+Up from the newest: the history brought up to date
     std::function<void()> user_changed;  // a key or an edit that changes the text or cursor
+    std::function<void()> show_reading;  // Ctrl+L: how the last evaluation read the formula
+    // A paste or a drop, its numbers read: the text that went in.
+    std::function<void(const QString& inserted)> pasted;
 };
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
 // the history, Ctrl+H opens its list, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types
 // a tab), Ctrl+C without a selection copies the result, Ctrl+M and Ctrl+R open the memory
-// menus and Escape empties the box. A frame in the focus colour shows when the box has the
-// keyboard. `box` must stay where it is for as long as `parent` lives.
+// menus, Ctrl+L shows how the last evaluation read the formula and Escape empties the box.
+// Text pasted or dropped from outside goes in with its numbers read as French users copy
+// them (read_pasted_text); typed text, and text dragged within the box, go in as they are. A
+// frame in the focus colour shows when the box has the keyboard. `box` must stay where it is
+// for as long as `parent` lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
+
+// An entry the window adds to the box's context menu, after Qt's editing entries.
+struct FormulaMenuEntry {
+    QString text;
+    QKeySequence keys;  // the shortcut that does the same, shown beside the text
+    std::function<void()> choose;
+};
+
+// The box's context menu, by the mouse or the keyboard: Qt's editing entries, then `entries`
+// in their order after a separator.
+void set_formula_menu(FormulaBox& box, std::vector<FormulaMenuEntry> entries);
 
 // The whole content of the box, lines joined by "\n", characters as typed.
 QString formula_box_text(const FormulaBox& box);

@@ -273,17 +273,8 @@ void remember_evaluation(FormulaHistory& history, const QString& formula,
     remember_formula(history, formula, calculation, logging);
 }
 
-void add_history_to_context_menu(QPlainTextEdit* editor, std::function<void()> open) {
-    editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
-                     [editor, open = std::move(open)](const QPoint& at) {
-                         std::unique_ptr<QMenu> menu(editor->createStandardContextMenu(at));
-                         menu->addSeparator();
-                         QAction* history = menu->addAction(window_texts::history::menu_entry);
-                         history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-                         history->setShortcutVisibleInContextMenu(true);
-                         if (menu->exec(editor->viewport()->mapToGlobal(at)) == history) open();
-                     });
+FormulaMenuEntry history_menu_entry(std::function<void()> open) {
+    return {window_texts::history::menu_entry, QKeySequence(Qt::CTRL | Qt::Key_H), std::move(open)};
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/outcome.h"
+#include "window/formula_box.h"
 
 #include <QString>
 
@@ -43,7 +44,7 @@ void follow_log(FormulaHistory& history, const QDir& directory);
 void remember_evaluation(FormulaHistory& history, const QString& formula,
                          const EvaluationOutcome& outcome, const EngineState& state, bool logging);
 
-// The box's context menu as Qt makes it, with "Historique…" (Ctrl+H) after its entries.
-void add_history_to_context_menu(QPlainTextEdit* editor, std::function<void()> open);
+// The entry "Historique…" (Ctrl+H) of the formula box's context menu, which calls `open`.
+FormulaMenuEntry history_menu_entry(std::function<void()> open);
 
 }  // namespace velmora

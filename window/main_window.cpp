@@ -1,17 +1,22 @@
 #include "window/main_window.h"
 
+#include "files/program_start.h"
 #include "files/working_files_in.h"
 #include "window/accessible_roles.h"
 #include "window/editor_launch.h"
 #include "window/event_hook.h"
+#include "window/formula_reading.h"
+#include "window/guide_help.h"
 #include "window/history_list.h"
 #include "window/information_link.h"
 #include "window/memory_menus.h"
+#include "window/spoken.h"
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -65,6 +70,14 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
         .walk_starts = [&window,
                         &context] { follow_log(window.formula.history, context.directory); },
         .user_changed = [&window] { clear_result_on_change(window.result, window.memory); },
+        .show_reading =
+            [&window, &context] {
+                show_formula_reading(window.formula, window.result, window.memory, context);
+            },
+        .pasted =
+            [&context](const QString& inserted) {
+                tell_screen_reader(context, window_texts::spoken::pasted(inserted));
+            },
     };
 }
 
@@ -84,9 +97,10 @@ void create_upper_area(MainWindow& window, QVBoxLayout* upper) {
     WindowContext& context = window.context;
     ResultLine& line = window.result.line;
     create_formula_box(window.formula, formula_box_hooks(window), context.window);
-    add_history_to_context_menu(window.formula.editor, [&window, &context] {
-        open_history(history_neighbours(window), context);
-    });
+    set_formula_menu(window.formula, {history_menu_entry([&window, &context] {
+                                          open_history(history_neighbours(window), context);
+                                      }),
+                                      guide_menu_entry(window)});
     upper->addWidget(window.formula.label, 0, Qt::AlignHCenter);
     upper->addLayout(centred(window.formula.editor), 1);
     upper->addWidget(create_option_boxes(window.options, window.result, context));
@@ -169,6 +183,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     context.files = std::move(kept.files);
     context.read_definitions_sources = std::move(kept.read_sources);
     context.launchers = std::move(launchers);
+    context.guide_folder = installed_guide_folder(QCoreApplication::applicationDirPath());
 
     window->root = std::make_unique<QWidget>();
     QWidget* root = window->root.get();
@@ -193,6 +208,7 @@ std::unique_ptr<MainWindow> start_main_window(const QDir& directory, DesktopLaun
     fit_to_screen(*window);
     set_tab_order(*window);
     follow_stay_on_top_option(window->options, *root);
+    add_guide_help(*window);
     return window;
 }
 

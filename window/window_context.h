@@ -27,6 +27,8 @@ struct WindowContext {
     Announcer announcer = announce;
     // The main window: what announcements speak from, and the parent of the areas' widgets.
     QWidget* window = nullptr;
+    // The folder of the installed user's guide, which F1 opens.
+    QString guide_folder;
     // True while an editor runs: the window takes no input and refuses to close.
     bool waiting_for_editor = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/characters.h"
 #include "velmora_version.h"
 
 #include <QString>
@@ -9,6 +10,14 @@
 
 // Every French text the window shows, in one place so they can be read together.
 namespace velmora::window_texts {
+
+// The most characters of a text given by the user or computed from it that the window shows
+// or tells at once; a longer one is cut there, "…" after it.
+inline constexpr qsizetype most_characters_shown = 1000;
+inline QString shortened(const QString& text) {
+    const qsizetype cut = IndexCounter{text}.index_of(most_characters_shown);
+    return cut == text.size() ? text : text.first(cut) + u'…';
+}
 
 inline QString window_title() {
     return QStringLiteral(VELMORA_WINDOW_TITLE);
@@ -59,6 +68,7 @@ inline QString slot_label_name(int slot) {
 
 // Tooltips: what each control does, in one short sentence.
 namespace tips {
+inline const QString formula_box = QStringLiteral("F1 : le guide de Velmora.");
 inline const QString two_decimals = QStringLiteral("Montre le résultat arrondi à deux décimales.");
 inline const QString thousand_separator =
     QStringLiteral("Sépare les milliers du résultat par une espace.");
@@ -106,8 +116,22 @@ inline QString slot_content(int slot, const QString& shown) {
     return QStringLiteral("Mémoire %1 : ").arg(slot) + shown;
 }
 
+// How the last evaluation read the formula (Ctrl+L), as the result line shows it and a
+// screen reader hears it: the text it computed, or why there is none.
+inline QString reading(const QString& working_text) {
+    return QStringLiteral("Lecture : ") + shortened(working_text);
+}
+inline const QString reading_needs_evaluation =
+    QStringLiteral("Aucune lecture : évaluez d'abord cette formule (Ctrl+Entrée).");
+inline const QString reading_stopped_early =
+    QStringLiteral("Aucune lecture : l'évaluation s'est arrêtée avant le calcul.");
+
 // What screen readers are told after an action whose effect is not where the focus is.
 namespace spoken {
+// A paste or a drop: what went in, its numbers read.
+inline QString pasted(const QString& text) {
+    return QStringLiteral("Collé : ") + shortened(text);
+}
 inline QString copied(const QString& text) {
     return QStringLiteral("Copié : ") + text;
 }
@@ -144,11 +168,18 @@ inline QString marks(const QStringList& places) {
 }
 }  // namespace spoken
 
-// Failures of the desktop, shown on the result line.
+// Failures of the desktop, shown on the result line. The guide's table of messages is held
+// against this block, up to its first empty line.
 inline const QString no_log_yet = QStringLiteral("Aucun calcul n'a encore été journalisé.");
 inline const QString editor_not_started =
     QStringLiteral("L'éditeur de texte n'a pas pu être lancé.");
 inline const QString browser_not_started = QStringLiteral("Le navigateur n'a pas pu être ouvert.");
+inline QString guide_not_installed(const QString& page) {
+    return QStringLiteral("Le guide de Velmora n'est pas installé : %1 est introuvable.").arg(page);
+}
+
+// The user's guide: the formula box's context-menu entry, which F1 opens too.
+inline const QString guide_entry = QStringLiteral("Guide de Velmora");
 
 // The information site: its host name is shared by the link's text and its address.
 inline const QString information_host = QStringLiteral("velmora.example");

@@ -97,6 +97,23 @@ TEST_F(VelmoraEval, VersionIsTheOneTheWindowShows) {
     EXPECT_EQ(run_eval(path(), {QStringLiteral("--version"), QStringLiteral("2")}).exit_code, 2);
 }
 
+// The guide named is the one installed beside the program: in a build, the copy of the build.
+TEST_F(VelmoraEval, HelpNamesTheInstalledGuide) {
+    const EvalRun run = run_eval(path(), {QStringLiteral("--help")});
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_TRUE(run.lines.front().startsWith(QStringLiteral("Usage : velmora-eval")));
+    const QString guide_line = run.lines.back();
+    const QString prefix = QStringLiteral("Guide de Velmora : ");
+    ASSERT_TRUE(guide_line.startsWith(prefix)) << guide_line.toStdString();
+    const QString guide = QDir::fromNativeSeparators(guide_line.sliced(prefix.size()));
+    EXPECT_EQ(QFileInfo(guide).canonicalFilePath(),
+              QFileInfo(QFileInfo(QStringLiteral(VELMORA_EVAL_PATH)).absolutePath() +
+                        QStringLiteral("/guide/index.html"))
+                  .canonicalFilePath());
+    EXPECT_FALSE(QFileInfo(guide).canonicalFilePath().isEmpty()) << guide.toStdString();
+}
+
 TEST_F(VelmoraEval, ReadsFormulasFromStandardInputWithOneEngineState) {
     const EvalRun run = run_eval(path(), {QStringLiteral("--no-log")}, "1/4\r\n\nx\n");
     EXPECT_EQ(run.exit_code, 1);

@@ -92,7 +92,8 @@ TEST_F(DefinitionsFile, TemplateWriteFailureIsAValue) {
     auto written = write_definitions_template(missing);
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error().kind, FailureKind::definitions);
-    EXPECT_EQ(written.error().message, messages::cannot_lock_file(definitions_file_name));
+    EXPECT_EQ(written.error().message,
+              u"impossible de verrouiller le fichier VARIABLES.TXT : le dossier n'existe plus"_s);
 }
 
 TEST_F(DefinitionsFile, NoFilesGiveOnlyTheBuiltIns) {
@@ -194,7 +195,8 @@ TEST_F(DefinitionsFile, UnreadableFileFailsButPickersStillList) {
     auto definitions = load_variables_and_functions(directory());
     ASSERT_FALSE(definitions.has_value());
     EXPECT_EQ(definitions.error().kind, FailureKind::definitions);
-    EXPECT_EQ(definitions.error().message, messages::cannot_read_file(definitions_file_name));
+    EXPECT_EQ(definitions.error().message,
+              u"impossible de lire le fichier VARIABLES.TXT : ce n'est pas un fichier ordinaire"_s);
     EXPECT_EQ(load_functions_from_file(directory()), built_in_heads());
     EXPECT_EQ(load_variables_from_file(directory()), QStringList{u"RM1"_s});
 }
@@ -235,7 +237,8 @@ TEST_F(DefinitionsFile, UnreadableMemoryFileFailsLoading) {
     auto unreadable = load_variables_and_functions(directory());
     ASSERT_FALSE(unreadable.has_value());
     EXPECT_EQ(unreadable.error().kind, FailureKind::definitions);
-    EXPECT_EQ(unreadable.error().message, messages::cannot_read_file(memory_file_name));
+    EXPECT_EQ(unreadable.error().message,
+              u"impossible de lire le fichier MEMOIRE.TXT : ce n'est pas un fichier ordinaire"_s);
     EXPECT_TRUE(load_variables_from_file(directory()).isEmpty());
 }
 

@@ -16,9 +16,9 @@ class LogFile : public WorkingDirectory {
   protected:
     // The note a program killed while appending `record` at `start` leaves beside the log.
     void note_record(qint64 start, const QByteArray& record) const {
-        QFile log(path(log_file_name));
         QFile note;
-        require(open_append_note(log, note) && note_append(note, start, record), "noting a record");
+        require(open_append_note(path(log_file_name), note) && note_append(note, start, record),
+                "noting a record");
     }
 
     // Nothing is left of an append: the folder holds the log and its note, empty.
@@ -73,7 +73,9 @@ TEST_F(LogFile, LogThatCannotBeOpenedFails) {
     auto refused = log_calculation(directory(), u"2+3", Number(mpz_class(5)));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, FailureKind::log);
-    EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
+    EXPECT_EQ(refused.error().message,
+              u"impossible d'écrire dans le journal JOURNALISATION.TXT : "
+              u"ce n'est pas un fichier ordinaire"_s);
     EXPECT_TRUE(QDir(path(log_file_name)).isEmpty());
 
     auto cleared = clear_log(directory());

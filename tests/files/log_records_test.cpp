@@ -107,7 +107,9 @@ TEST_F(LogRecordsInFolder, AMissingLogHasNoRecordsAndOneThatIsNoFileFails) {
     block_with_directory(log_file_name);
     const auto blocked = read_last_log_records(directory());
     ASSERT_FALSE(blocked.has_value());
-    EXPECT_EQ(blocked.error().message, u"impossible de lire le fichier JOURNALISATION.TXT"_s);
+    EXPECT_EQ(
+        blocked.error().message,
+        u"impossible de lire le fichier JOURNALISATION.TXT : ce n'est pas un fichier ordinaire"_s);
 }
 
 TEST_F(LogRecordsInFolder, OnlyTheLogsEndIsReadAndItsWholeRecords) {

@@ -203,7 +203,8 @@ TEST_F(MemoryFile, ClearFailsAndChangesNothingWhenTheFileCannotBeWritten) {
     auto cleared = clear_memory(directory());
     ASSERT_FALSE(cleared.has_value());
     EXPECT_EQ(cleared.error().kind, FailureKind::memory);
-    EXPECT_EQ(cleared.error().message, messages::cannot_write_file(memory_file_name));
+    EXPECT_EQ(cleared.error().message,
+              u"impossible d'écrire le fichier MEMOIRE.TXT : ce n'est pas un fichier ordinaire"_s);
     EXPECT_TRUE(QFileInfo(path(memory_file_name)).isDir());
 }
 

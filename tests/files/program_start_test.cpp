@@ -65,3 +65,27 @@ TEST_F(VelmoraFolderInDocuments, FolderThatCannotBeMadeLeavesTheCurrentDirectory
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The guide beside the programs of each layout: a Linux install (bin/ and share/doc/), a
+// Windows folder or a build (guide/ beside the programs), and none.
+TEST_F(WorkingDirectory, InstalledGuideIsFoundWhereEachLayoutPutsIt) {
+    ASSERT_TRUE(directory().mkpath(QStringLiteral("usr/bin")));
+    ASSERT_TRUE(directory().mkpath(QStringLiteral("usr/share/doc/velmora/guide")));
+    write(QStringLiteral("usr/share/doc/velmora/guide/index.html"), "<html/>");
+    ASSERT_TRUE(directory().mkpath(QStringLiteral("Velmora/guide")));
+    write(QStringLiteral("Velmora/guide/index.html"), "<html/>");
+    ASSERT_TRUE(directory().mkpath(QStringLiteral("sans-guide/bin")));
+
+    EXPECT_EQ(installed_guide_folder(path(QStringLiteral("usr/bin"))),
+              path(QStringLiteral("usr/share/doc/velmora/guide")));
+    EXPECT_EQ(installed_guide_folder(path(QStringLiteral("Velmora"))),
+              path(QStringLiteral("Velmora/guide")));
+    EXPECT_EQ(installed_guide_folder(path(QStringLiteral("sans-guide/bin"))),
+              path(QStringLiteral("sans-guide/share/doc/velmora/guide")));
+}
+
+}  // namespace
+}  // namespace velmora

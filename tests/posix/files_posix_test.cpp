@@ -60,7 +60,9 @@ TEST_F(FilesPosix, LogRecordCutShortByTheFileSizeLimitIsRemovedPosix) {
             auto refused = log_calculation(directory(), u"1.5*2", Number(3.0));
             ASSERT_FALSE(refused.has_value());
             EXPECT_EQ(refused.error().kind, FailureKind::log);
-            EXPECT_EQ(refused.error().message, messages::cannot_write_log(log_file_name));
+            EXPECT_EQ(refused.error().message,
+                      u"impossible d'écrire dans le journal JOURNALISATION.TXT : "
+                      u"fichier trop volumineux"_s);
         }
         EXPECT_EQ(read(log_file_name), row.log_before);
     }
@@ -73,15 +75,19 @@ TEST_F(FilesPosix, WorkingFileThatLeadsNowhereCannotBeReadPosix) {
     const struct {
         const char* name;
         std::function<int(const QByteArray& path)> make;
+        QString cause;
     } cases[] = {
-        {"link to itself", [](const QByteArray& path) { return symlink(path, path); }},
+        {"link to itself", [](const QByteArray& path) { return symlink(path, path); },
+         u" : trop de liens symboliques"_s},
         {"link to a missing file",
-         [](const QByteArray& path) { return symlink(path + ".absent", path); }},
+         [](const QByteArray& path) { return symlink(path + ".absent", path); }, u""_s},
         {"two links to each other",
          [](const QByteArray& path) {
              return symlink(path + ".other", path) | symlink(path, path + ".other");
-         }},
-        {"pipe", [](const QByteArray& path) { return mkfifo(path, 0600); }},
+         },
+         u" : trop de liens symboliques"_s},
+        {"pipe", [](const QByteArray& path) { return mkfifo(path, 0600); },
+         u" : ce n'est pas un fichier ordinaire"_s},
     };
     for (const QString& name : {definitions_file_name, memory_file_name}) {
         for (const auto& row : cases) {
@@ -90,7 +96,7 @@ TEST_F(FilesPosix, WorkingFileThatLeadsNowhereCannotBeReadPosix) {
             auto loaded = load_variables_and_functions(directory());
             ASSERT_FALSE(loaded.has_value());
             EXPECT_EQ(loaded.error().kind, FailureKind::definitions);
-            EXPECT_EQ(loaded.error().message, messages::cannot_read_file(name));
+            EXPECT_EQ(loaded.error().message, messages::cannot_read_file(name) + row.cause);
             const QByteArray made = QFile::encodeName(path(name));
             unlink(made);
             unlink(made + ".other");

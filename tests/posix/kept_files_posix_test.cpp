@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmora {
 namespace {
 
@@ -53,8 +55,9 @@ TEST(KeptWorkingFilesPosix, FileMadeUnreadableFailsTheNextEvaluationPosix) {
         const bool read = evaluate_expression(u"A", {}, state, files)
                               .result_line.startsWith(messages::result_prefix);
         const bool made_unreadable = chmod(native_path.constData(), 0200) == 0;
-        const QString expected =
-            messages::error_prefix + messages::cannot_read_file(definitions_file_name);
+        const QString expected = messages::error_prefix +
+                                 messages::cannot_read_file(definitions_file_name) +
+                                 u" : permission refusée"_s;
         return read && made_unreadable &&
                evaluate_expression(u"A", {}, state, files).result_line == expected;
     }));

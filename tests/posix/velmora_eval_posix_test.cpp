@@ -82,12 +82,14 @@ TEST(VelmoraEvalPosix, FileSizeLimitFailsLikeAFullDiskPosix) {
         QByteArray log_after;
     } cases[] = {
         {{"1/4", "1.5*2"},
-         {"Résultat : 0.25", "Erreur : impossible d'écrire dans le journal JOURNALISATION.TXT"},
+         {"Résultat : 0.25",
+          "Erreur : impossible d'écrire dans le journal JOURNALISATION.TXT : fichier trop "
+          "volumineux"},
          "",
          log_before + "1/4 = 0,25\n"},
         {{"--no-log", "--save-to-memory", "2", "1/3"},
          {"Résultat : 0.33"},
-         "Erreur : impossible d'écrire le fichier MEMOIRE.TXT\n",
+         "Erreur : impossible d'écrire le fichier MEMOIRE.TXT : fichier trop volumineux\n",
          log_before},
     };
     for (const auto& row : cases) {

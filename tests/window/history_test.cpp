@@ -84,13 +84,6 @@ QStringList rows(const QListView* list) {
     return shown;
 }
 
-// What the window told the screen reader, in order.
-std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
-    auto heard = std::make_shared<QStringList>();
-    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
-    return heard;
-}
-
 }  // namespace
 
 void HistoryTest::ctrl_up_goes_on_into_the_log_and_back() {
@@ -262,7 +255,7 @@ void HistoryTest::the_mouse_opens_it_from_the_formula_boxs_menu() {
     QTimer::singleShot(0, [&entry] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr);
-        QAction* history = menu->actions().last();
+        QAction* history = menu->actions().at(menu->actions().size() - 2);
         entry = history->text();
         menu->setActiveAction(history);
         QTest::keyClick(menu, Qt::Key_Return);

@@ -48,13 +48,6 @@ class ScreenReaderTest : public QObject {
 
 namespace {
 
-// What the window told the screen reader, in order.
-std::shared_ptr<QStringList> record_announcements(MainWindow& w) {
-    auto heard = std::make_shared<QStringList>();
-    w.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
-    return heard;
-}
-
 QMenu* open_menu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }

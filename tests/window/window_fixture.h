@@ -115,6 +115,13 @@ inline void evaluate(MainWindow& window, const QString& formula) {
     click(window.formula_buttons.evaluate);
 }
 
+// What the window tells the screen reader from now on, in order.
+inline std::shared_ptr<QStringList> record_announcements(MainWindow& window) {
+    auto heard = std::make_shared<QStringList>();
+    window.context.announcer = [heard](QWidget&, const QString& text) { heard->append(text); };
+    return heard;
+}
+
 inline QString result_text(const MainWindow& window) {
     return window.result.line.text;
 }
