@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonDocument>
 
 #include <cstdio>
 #include <memory>
@@ -104,14 +103,17 @@ void write_line(const QByteArray& line) {
 int run_json(velmora::EvalSession& session) {
     velmora::StandardInput input;
     std::string line;
+    std::string answer;
     for (velmora::LineRead read;
          (read = velmora::read_line(input, line, velmora::max_json_request_length)) !=
          velmora::LineRead::ended;) {
-        const QJsonObject response =
-            read == velmora::LineRead::too_long
-                ? velmora::answer_too_long_json_request(session)
-                : velmora::answer_json_request(session, QByteArray::fromStdString(line));
-        write_line(QJsonDocument(response).toJson(QJsonDocument::Compact));
+        answer.clear();
+        if (read == velmora::LineRead::too_long)
+            velmora::answer_too_long_json_request(session, answer);
+        else
+            velmora::answer_json_request(session, line, answer);
+        answer += '\n';
+        velmora::write_text(stdout, answer);
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/pipeline.h"
 
-#include <QJsonObject>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -14,13 +14,12 @@ struct EvalSession {
     WorkingFiles files;
 };
 
-// Evaluates one JSON request line and returns the response object: the outcome's fields
+// Evaluates one JSON request line and appends the answer to `answer`: the outcome's fields
 // and the engine state, or {"error": ...} when the line is not a valid request.
-QJsonObject answer_json_request(EvalSession& session, const QByteArray& request_line);
+void answer_json_request(EvalSession& session, std::string_view request_line, std::string& answer);
 
-// The response to a request line longer than max_json_request_length (app/eval_console.h),
-// which was not kept:
-// that of a formula too long to be computed.
-QJsonObject answer_too_long_json_request(const EvalSession& session);
+// Appends the answer to a request line longer than max_json_request_length
+// (app/eval_console.h), which was not kept: that of a formula too long to be computed.
+void answer_too_long_json_request(const EvalSession& session, std::string& answer);
 
 }  // namespace velmora

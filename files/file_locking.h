@@ -15,6 +15,9 @@ enum class LockTry { taken, held_elsewhere, not_kept };
 // One try, without waiting, at the exclusive lock of the open `file`.
 LockTry try_lock_file(QFile& file);
 
+// Drops the lock try_lock_file took on the open `file`.
+void unlock_file(QFile& file);
+
 // Waits at most `bound` for the exclusive lock of the open `file`, which another program
 // holds: taken once it is released, held_elsewhere when it still is after `bound`.
 LockTry wait_for_lock(QFile& file, std::chrono::milliseconds bound);

@@ -21,6 +21,10 @@ LockTry try_lock_file(QFile& file) {
     return errno == EWOULDBLOCK || errno == EINTR ? LockTry::held_elsewhere : LockTry::not_kept;
 }
 
+void unlock_file(QFile& file) {
+    flock(file.handle(), LOCK_UN);
+}
+
 // The waiting program blocks in the kernel, which wakes its waiters as soon as the lock is
 // released, rather than trying again after pauses, which let quicker programs take the lock
 // in turn after turn. The blocking call runs on a thread of its own, on a duplicate of the

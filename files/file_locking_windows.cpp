@@ -8,19 +8,37 @@
 #include <windows.h>
 
 namespace velmora::detail {
+namespace {
 
+// A Windows lock forbids reading and writing the bytes it covers, so it covers one byte far
+// past any end the file will ever have.
+OVERLAPPED far_byte() {
+    OVERLAPPED position{};
+    position.OffsetHigh = 0x40000000;
+    return position;
+}
+
+HANDLE handle_of(QFile& file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+}
+
+}  // namespace
+
+// The system drops the lock with the handle.
 LockTry try_lock_file(QFile& file) {
-    // A Windows lock forbids reading and writing the bytes it covers, so it covers one byte
-    // far past any end the file will ever have. The system drops it with the handle.
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
-    OVERLAPPED far_byte{};
-    far_byte.OffsetHigh = 0x40000000;
-    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_byte))
+    OVERLAPPED locked = far_byte();
+    if (LockFileEx(handle_of(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &locked))
         return LockTry::taken;
     const DWORD error = GetLastError();
     return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
                ? LockTry::not_kept
                : LockTry::held_elsewhere;
+}
+
+void unlock_file(QFile& file) {
+    OVERLAPPED locked = far_byte();
+    UnlockFileEx(handle_of(file), 0, 1, 0, &locked);
 }
 
 LockTry wait_for_lock(QFile& file, std::chrono::milliseconds bound) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
@@ -26,5 +27,8 @@ struct FileStamp {
 // where it allows; nullopt when the status cannot be had, which only a reading can explain
 // (a link leading nowhere, a folder that cannot be searched).
 std::optional<FileStamp> stamp_of_file(const QString& path);
+
+// The stamp of the open `file`, with one status query; nullopt when it cannot be had.
+std::optional<FileStamp> stamp_of_open_file(QFileDevice& file);
 
 }  // namespace velmora

@@ -39,4 +39,10 @@ std::optional<FileStamp> stamp_of_file(const QString& path) {
     return stamp_of_status(status);
 }
 
+std::optional<FileStamp> stamp_of_open_file(QFileDevice& file) {
+    struct stat status;
+    if (::fstat(file.handle(), &status) != 0) return std::nullopt;
+    return stamp_of_status(status);
+}
+
 }  // namespace velmora

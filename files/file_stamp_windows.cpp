@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <io.h>
 #include <windows.h>
 
 namespace velmora {
@@ -16,6 +17,25 @@ std::int64_t nanoseconds_of(LARGE_INTEGER time) {
 
 std::uint64_t combined(DWORD high, DWORD low) {
     return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+// The identity, size, times and attributes of the open `file`.
+std::optional<FileStamp> stamp_of_handle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information;
+    FILE_BASIC_INFO times;
+    if (!GetFileInformationByHandle(file, &information) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof(times)))
+        return std::nullopt;
+    return FileStamp{
+        .exists = true,
+        .device = information.dwVolumeSerialNumber,
+        .file = combined(information.nFileIndexHigh, information.nFileIndexLow),
+        .size = static_cast<std::int64_t>(
+            combined(information.nFileSizeHigh, information.nFileSizeLow)),
+        .modified_ns = nanoseconds_of(times.LastWriteTime),
+        .changed_ns = nanoseconds_of(times.ChangeTime),
+        .mode = information.dwFileAttributes,
+    };
 }
 
 }  // namespace
@@ -34,22 +54,13 @@ std::optional<FileStamp> stamp_of_file(const QString& path) {
                              GetFileAttributesW(native_path.c_str()) == INVALID_FILE_ATTRIBUTES;
         return missing ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    FILE_BASIC_INFO times;
-    const bool known = GetFileInformationByHandle(file, &information) &&
-                       GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof(times));
+    const std::optional<FileStamp> stamp = stamp_of_handle(file);
     CloseHandle(file);
-    if (!known) return std::nullopt;
-    return FileStamp{
-        .exists = true,
-        .device = information.dwVolumeSerialNumber,
-        .file = combined(information.nFileIndexHigh, information.nFileIndexLow),
-        .size = static_cast<std::int64_t>(
-            combined(information.nFileSizeHigh, information.nFileSizeLow)),
-        .modified_ns = nanoseconds_of(times.LastWriteTime),
-        .changed_ns = nanoseconds_of(times.ChangeTime),
-        .mode = information.dwFileAttributes,
-    };
+    return stamp;
+}
+
+std::optional<FileStamp> stamp_of_open_file(QFileDevice& file) {
+    return stamp_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
 }
 
 }  // namespace velmora

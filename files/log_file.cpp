@@ -2,8 +2,10 @@
 
 #include "files/default_encoding.h"
 #include "files/durable_writes.h"
+#include "files/file_at_offset.h"
 #include "files/file_messages.h"
 #include "files/file_owner.h"
+#include "files/file_stamp.h"
 #include "files/followed_links.h"
 #include "files/log_records.h"
 #include "files/log_repair.h"
@@ -14,6 +16,20 @@
 #include <QFileInfo>
 
 namespace velmora {
+
+// The log and its note as a batch keeps them open between two records: what their names
+// led to when they were opened, and where the batch's last record left them.
+struct KeptLog {
+    QString log_name;  // the log's name in its folder, perhaps a link of this user's
+    QString note_name;
+    QFile log;
+    QFile note;
+    FileStamp log_stamp;
+    FileStamp note_stamp;
+    qint64 end = -1;       // the log's size after the last record
+    qint64 note_size = 0;  // the note of the last record, left until the next one
+};
+
 namespace {
 
 std::unexpected<Failure> log_failure(const FileFault& fault) {
@@ -50,20 +66,12 @@ bool heal_open_log(QFile& file, const QString& path, QFile& note) {
     return true;
 }
 
-// Whether a record appended now is synced at once.
-bool syncs_now(const LogBatch* batch) {
-    constexpr qint64 batch_milliseconds = 1000;
-    return batch == nullptr || !batch->since_sync.isValid() ||
-           batch->since_sync.hasExpired(batch_milliseconds);
-}
-
 // Appends the record in one unbuffered write after cutting a torn record away. A write cut
 // short (full disk, file size limit) is cut away again, so nothing half stays. A last line
 // the user saved without a line break is kept and ended, so the record starts a line. The
-// record is synced (unless its batch says later) before the note is emptied; the note
-// itself is not synced, since after a power cut the unwritten part of a record reads as NUL bytes,
-// which are cut without it.
-Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* batch) {
+// record is synced before the note is emptied; the note itself is not synced, since after a
+// power cut the unwritten part of a record reads as NUL bytes, which are cut without it.
+Expected<void> append_record(const QDir& directory, QByteArray bytes) {
     QFile file;
     const Expected<QString> opened =
         open_locked_log(directory, file, QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -80,15 +88,133 @@ Expected<void> append_record(const QDir& directory, QByteArray bytes, LogBatch* 
     const bool written = file.write(bytes) == bytes.size();
     const FileFault write_fault = written ? FileFault{} : last_system_fault();
     if (!written) file.resize(former_size);
-    const bool sync = syncs_now(batch);
-    const bool synced = written && (!sync || sync_to_disk(file));
+    const bool synced = written && sync_to_disk(file);
     const FileFault sync_fault = synced || !written ? FileFault{} : last_system_fault();
     if (noted) forget_append(note);
     if (!synced) return log_failure(written ? sync_fault : write_fault);
-    if (batch != nullptr) {
-        batch->unsynced = !sync;
-        if (sync) batch->since_sync.start();
+    return {};
+}
+
+// Whether a record of `batch` appended now is synced at once.
+bool syncs_now(const LogBatch& batch) {
+    constexpr qint64 batch_milliseconds = 1000;
+    return !batch.since_sync.isValid() || batch.since_sync.hasExpired(batch_milliseconds);
+}
+
+// Whether other programs may remove or replace a file kept open: not on Windows, where QFile
+// opens files without FILE_SHARE_DELETE, so that a log kept open would stop an editor's
+// save; there a batch's files are closed after each record.
+constexpr bool kept_files_can_be_replaced() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool is_same_file(const std::optional<FileStamp>& now, const FileStamp& kept) {
+    return now && now->exists && now->device == kept.device && now->file == kept.file;
+}
+
+// The kept log, locked, as its next record finds it: its size and last byte, and the size of
+// the note left by the last record (0 once another program emptied it); nullopt when it may
+// not take the record as it is: a name leads to another file, another program left a torn
+// record, or the log ends with a NUL byte.
+struct KeptLogState {
+    qint64 size = 0;
+    char last = '\n';
+    qint64 note_size = 0;
+};
+
+std::optional<KeptLogState> state_of_kept_log(KeptLog& kept) {
+    const std::optional<FileStamp> log_now = stamp_of_file(kept.log_name);
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note_name);
+    if (!is_same_file(log_now, kept.log_stamp) || !is_same_file(note_now, kept.note_stamp))
+        return std::nullopt;
+    // A note of this size with the log as the last record left it is that record's.
+    const bool note_of_the_last_record =
+        note_now->size == kept.note_size && log_now->size == kept.end;
+    if (note_now->size != 0 && !note_of_the_last_record) return std::nullopt;
+    KeptLogState state{log_now->size, '\n', note_now->size};
+    if (state.size > 0 &&
+        (!read_at(kept.log, state.size - 1, &state.last, 1) || state.last == '\0'))
+        return std::nullopt;
+    return state;
+}
+
+// Empties the note the last record left, while the log's lock is held, unless another
+// program has emptied or replaced it since.
+void forget_last_record_note(KeptLog& kept) {
+    if (kept.note_size == 0) return;
+    const std::optional<FileStamp> note_now = stamp_of_file(kept.note_name);
+    if (is_same_file(note_now, kept.note_stamp) && note_now->size == kept.note_size)
+        forget_append(kept.note);
+    kept.note_size = 0;
+}
+
+void close_kept_log(KeptLog& kept) {
+    kept.note.close();
+    kept.log.close();  // which drops its lock
+    kept.note_size = 0;
+}
+
+// The log of a batch opened, locked and healed as append_record opens it, then kept open
+// with its note.
+Expected<KeptLogState> open_kept_log(const QDir& directory, KeptLog& kept) {
+    kept.log_name = directory.filePath(log_file_name);
+    const Expected<QString> opened =
+        open_locked_log(directory, kept.log, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!opened) return std::unexpected(opened.error());
+    const std::optional<FileStamp> log_stamp = stamp_of_open_file(kept.log);
+    if (!heal_open_log(kept.log, *opened, kept.note) || !log_stamp) return log_failure();
+    kept.note_name = append_note_path(*opened);
+    kept.log_stamp = *log_stamp;
+    if (kept.note.isOpen()) kept.note_stamp = stamp_of_open_file(kept.note).value_or(FileStamp{});
+    KeptLogState state{kept.log.size(), '\n', 0};
+    if (state.size > 0 && !read_at(kept.log, state.size - 1, &state.last, 1)) return log_failure();
+    return state;
+}
+
+// Appends a record of a batch as append_record does, through the log and the note kept open
+// since the batch's last record: opened, healed and locked afresh only when a name leads to
+// another file, another program left a torn record or the log ends with NUL bytes. The lock
+// is held for the record only. The note of a record stays until the next one; both files
+// are closed, the note emptied, at each sync, and after each record where the folder takes
+// no note or the system would keep others from replacing them.
+Expected<void> append_batched_record(const QDir& directory, QByteArray bytes, LogBatch& batch) {
+    if (!batch.kept) batch.kept = std::make_shared<KeptLog>();
+    KeptLog& kept = *batch.kept;
+    std::optional<KeptLogState> kept_state;
+    if (kept.log.isOpen()) {
+        if (!lock_open_file(kept.log)) return log_failure({FileFault::held_by_another_program});
+        kept_state = state_of_kept_log(kept);
+        if (!kept_state) close_kept_log(kept);
     }
+    const Expected<KeptLogState> state = kept_state ? *kept_state : open_kept_log(directory, kept);
+    if (!state) {
+        close_kept_log(kept);
+        return std::unexpected(state.error());
+    }
+    if (state->size > 0 && state->last != '\n' && state->last != '\r')
+        bytes.prepend(platform_line_break().toLatin1());
+    const std::optional<qint64> noted =
+        kept.note.isOpen() ? note_next_append(kept.note, state->note_size, state->size, bytes)
+                           : std::nullopt;
+    const bool written = write_at(kept.log, state->size, bytes);
+    const FileFault write_fault = written ? FileFault{} : last_system_fault();
+    if (!written) cut_to(kept.log, state->size);
+    const bool sync = syncs_now(batch);
+    const bool synced = written && (!sync || sync_to_disk(kept.log));
+    const FileFault sync_fault = synced || !written ? FileFault{} : last_system_fault();
+    const bool closing = !synced || sync || !noted || !kept_files_can_be_replaced();
+    if (noted && closing) forget_append(kept.note);
+    kept.note_size = noted && !closing ? *noted : 0;
+    kept.end = state->size + bytes.size();
+    unlock_open_file(kept.log);
+    if (closing) close_kept_log(kept);
+    if (!synced) return log_failure(written ? sync_fault : write_fault);
+    batch.unsynced = !sync;
+    if (sync) batch.since_sync.start();
     return {};
 }
 
@@ -102,7 +228,8 @@ Expected<void> log_calculation(const QDir& directory, QStringView typed_formula,
     const std::optional<QByteArray> encoded = encode_in_default_encoding(
         with_platform_line_breaks(record_text(*record)) + platform_line_break());
     if (!encoded) return fail(FailureKind::log, messages::log_encoding(log_file_name));
-    return append_record(directory, *encoded, batch);
+    if (batch != nullptr) return append_batched_record(directory, *encoded, *batch);
+    return append_record(directory, *encoded);
 }
 
 Expected<void> heal_log(const QDir& directory) {
@@ -121,6 +248,20 @@ Expected<void> heal_log(const QDir& directory) {
 
 Expected<void> sync_log_batch(const QDir& directory, LogBatch& batch) {
     if (!batch.unsynced) return {};
+    // The records went into the kept log, whatever its name leads to now.
+    if (batch.kept && batch.kept->log.isOpen()) {
+        KeptLog& kept = *batch.kept;
+        const bool synced = sync_to_disk(kept.log);
+        const FileFault sync_fault = synced ? FileFault{} : last_system_fault();
+        if (lock_open_file(kept.log)) forget_last_record_note(kept);
+        close_kept_log(kept);
+        if (!synced)
+            return fail(FailureKind::log,
+                        messages::with_cause(messages::cannot_sync_log(log_file_name), sync_fault));
+        batch.unsynced = false;
+        batch.since_sync.start();
+        return {};
+    }
     const std::expected<QString, FileFault> path = followed_working_file(directory, log_file_name);
     QFile file;
     if (!path)

@@ -7,16 +7,23 @@
 #include <QElapsedTimer>
 #include <QStringView>
 
+#include <memory>
+
 namespace velmora {
 
 inline const QString log_file_name = QStringLiteral("JOURNALISATION.TXT");
 
+struct KeptLog;  // log_file.cpp
+
 // A run of records synced together (velmora-eval's): a record is synced when the batch's
 // last sync is a second old or more, so that one sync covers the records of a second; the
 // others wait for the next such record or for sync_log_batch, before the program ends.
+// Between two syncs the log and its note stay open, so that a record costs a few system
+// calls.
 struct LogBatch {
     QElapsedTimer since_sync;  // invalid before the first sync
     bool unsynced = false;     // records appended since the last sync
+    std::shared_ptr<KeptLog> kept;
 };
 
 // Appends "formula = value" (canonical text with "," for ".") and a line break, then syncs

@@ -1,5 +1,6 @@
 #include "files/log_repair.h"
 
+#include "files/file_at_offset.h"
 #include "files/file_owner.h"
 #include "files/followed_links.h"
 
@@ -14,10 +15,6 @@ namespace {
 // The most of a record's bytes a note keeps: whole for every record of a formula typed by
 // hand, while a note for a record of megabytes stays small.
 constexpr qint64 noted_bytes = 64 * 1024;
-
-QString append_note_path(const QString& log_path) {
-    return log_path + QStringLiteral(".append");
-}
 
 bool is_line_break(char byte) {
     return byte == '\n' || byte == '\r';
@@ -62,6 +59,10 @@ bool ends_inside_the_noted_record(QFile& log, const AppendNote& note) {
 }
 
 }  // namespace
+
+QString append_note_path(const QString& log_path) {
+    return log_path + QStringLiteral(".append");
+}
 
 bool may_end_with_torn_record(const QString& log_path) {
     if (QFileInfo(append_note_path(log_path)).size() > 0) return true;
@@ -121,16 +122,24 @@ bool ends_with_line_break(QFile& log, qint64 size) {
 }
 
 bool note_append(QFile& note, qint64 start, const QByteArray& record) {
+    return note_next_append(note, 0, start, record).has_value();
+}
+
+std::optional<qint64> note_next_append(QFile& note, qint64 noted_size, qint64 start,
+                                       const QByteArray& record) {
     const QByteArray text = QByteArray::number(start) + ' ' + QByteArray::number(record.size()) +
                             '\n' + record.first(std::min(qint64(record.size()), noted_bytes));
-    // The note is read from its start, and empty, when an append is noted.
-    if ((note.pos() == 0 || note.seek(0)) && note.write(text) == text.size()) return true;
+    // Written over the former note from its start, then cut to its own length: a note cut
+    // short or followed by the former one's end reads as no note, before the record is
+    // appended.
+    if (write_at(note, 0, text) && (noted_size <= text.size() || cut_to(note, text.size())))
+        return text.size();
     forget_append(note);
-    return false;
+    return std::nullopt;
 }
 
 void forget_append(QFile& note) {
-    note.resize(0);
+    cut_to(note, 0);
 }
 
 }  // namespace velmora

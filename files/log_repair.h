@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 // A log record is appended in one write, yet a program killed during that write leaves the
@@ -18,6 +20,9 @@ namespace velmora {
 // Whether the log at `log_path` may end with a torn record: the note beside it is not
 // empty, or the log ends with a NUL byte. Cheap, and safe without the lock.
 bool may_end_with_torn_record(const QString& log_path);
+
+// The name of the note beside the log at `log_path`.
+QString append_note_path(const QString& log_path);
 
 // Opens the note beside the log at `log_path` (the file opened) into `note`, for reading and
 // writing. A missing note is made with the access of make_shared_file (file_owner.h), so that
@@ -50,6 +55,14 @@ bool ends_with_line_break(QFile& log, qint64 size);
 // leave any part of it, even a part that ends with one of its own line breaks. Returns
 // whether the note was written.
 bool note_append(QFile& note, qint64 start, const QByteArray& record);
+
+// As note_append, over a note that may still tell of an append that ended, `noted_size`
+// bytes long: a batch leaves the note of each record until its next one or its end, since
+// emptying a file costs more than all the rest of a record. A note of an append that ended
+// cuts nothing (cut_torn_record). Returns the note's size, or nullopt when it could not be
+// written, the note then emptied.
+std::optional<qint64> note_next_append(QFile& note, qint64 noted_size, qint64 start,
+                                       const QByteArray& record);
 
 // After the append has ended, whole or cut back: the note is emptied.
 void forget_append(QFile& note);

@@ -30,6 +30,10 @@ const LockWaitNotice* set_lock_wait_notice(const LockWaitNotice* notice) {
     return std::exchange(this_thread_notice, notice);
 }
 
+void unlock_open_file(QFile& file) {
+    detail::unlock_file(file);
+}
+
 QString working_file_lock_path(const QDir& directory, const QString& name) {
     return directory.filePath(name + QStringLiteral(".lock"));
 }

@@ -22,6 +22,9 @@ namespace velmora {
 // lock lasts until `file` is closed.
 bool lock_open_file(QFile& file);
 
+// Drops the lock that lock_open_file took on `file`, which stays open.
+void unlock_open_file(QFile& file);
+
 // A notice called once per lock taken on this thread that is found held by another program,
 // before the wait: what lets a test know that a change is waiting for a lock.
 using LockWaitNotice = std::function<void()>;

@@ -1,6 +1,8 @@
 #include "window/accessible_roles.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@ constexpr char main_window_role[] = "main window";
 constexpr char link_role[] = "link";
 constexpr char notification_role[] = "notification";
 constexpr char status_bar_role[] = "status bar";
+constexpr char picker_role[] = "picker";
 
 // A link: read as one, and pressed as a focused label is, with Enter.
 class LinkInterface : public QAccessibleWidget {
@@ -46,6 +49,88 @@ class LinkInterface : public QAccessibleWidget {
     }
 };
 
+// A picker, read as screen readers read a combo box: its label as its name, the entry it
+// shows as its value, and its open list as its one child. Qt on Linux names a combo box by
+// its entry and leaves its value to a selection that a closed list does not have; Orca reads
+// a combo box's value from its text instead, which this one has: the entry, read-only.
+class PickerInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit PickerInterface(QComboBox* picker)
+        : QAccessibleWidget(picker, QAccessible::ComboBox) {}
+
+    QComboBox* picker() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return picker()->accessibleName();
+        if (kind == QAccessible::Value) return shown();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = picker()->view()->isVisible();
+        state.hasPopup = true;
+        state.readOnly = true;
+        return state;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(picker()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == picker()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != showMenuAction() && name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (picker()->view()->isVisible())
+            picker()->hidePopup();
+        else
+            picker()->showPopup();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType kind) override {
+        if (kind == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(kind);
+    }
+
+    // The shown entry as a text that cannot be edited or selected.
+    QString text(int start, int end) const override {
+        const QString entry = shown();
+        if (end < 0 || end > entry.size()) end = static_cast<int>(entry.size());
+        return start < 0 || start >= end ? QString() : entry.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
+    }
+
+  private:
+    QString shown() const {
+        return picker()->currentIndex() >= 0 ? picker()->currentText()
+                                             : picker()->placeholderText();
+    }
+};
+
 QAccessibleInterface* interface_for(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
@@ -54,6 +139,7 @@ QAccessibleInterface* interface_for(const QString&, QObject* object) {
     if (role == link_role) return new LinkInterface(widget);
     if (role == notification_role) return new QAccessibleWidget(widget, QAccessible::Notification);
     if (role == status_bar_role) return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    if (role == picker_role) return new PickerInterface(static_cast<QComboBox*>(widget));
     return nullptr;
 }
 
@@ -85,6 +171,10 @@ void read_as_notification(QWidget* widget) {
 
 void read_as_status_bar(QWidget* widget) {
     read_in_role(widget, status_bar_role);
+}
+
+void read_as_picker(QComboBox* picker) {
+    read_in_role(picker, picker_role);
 }
 
 }  // namespace velmora

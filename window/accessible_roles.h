@@ -1,5 +1,6 @@
 #pragma once
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -8,7 +9,8 @@ namespace velmora {
 // What screen readers and voice control are told about controls whose Qt widget would
 // tell them wrong: the main window is a window (a plain QWidget reads as a "filler"), and
 // the information link is a link that can be pressed (a QLabel reads as static text that
-// can only take the focus).
+// can only take the focus), and a picker is named by its label with its entry as its value
+// (on Linux Qt names it by its entry).
 
 // Marks `root` as the program's main window.
 void read_as_main_window(QWidget* root);
@@ -22,5 +24,9 @@ void read_as_notification(QWidget* widget);
 
 // Marks `widget` as a status bar: the notifications inside it are read by their text alone.
 void read_as_status_bar(QWidget* widget);
+
+// Marks `picker` as a combo box named by its label (its accessible name), whose value is the
+// entry it shows, on every platform.
+void read_as_picker(QComboBox* picker);
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "window/desktop_launchers.h"
 
+#include "window/desktop_entry.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -45,6 +47,7 @@ ProgramCommand editor_command(const QString& file_path) {
 #elif defined(Q_OS_MACOS)
     return {QStringLiteral("open"), {QStringLiteral("-W"), QStringLiteral("-t"), file_path}, true};
 #else
+    if (std::optional<ProgramCommand> editor = plain_text_editor_command(file_path)) return *editor;
     return {QStringLiteral("xdg-open"), {file_path}, true};
 #endif
 }

@@ -36,7 +36,9 @@ struct DesktopLaunchers {
 DesktopLaunchers desktop_launchers();
 
 // How the system's plain-text editor opens a file: "notepad FILE" on Windows, "open -W -t
-// FILE" on macOS (waits for the editor), "xdg-open FILE" elsewhere (may return at once).
+// FILE" on macOS (waits for the editor), elsewhere the desktop's application for plain text
+// as its desktop entry starts it (desktop_entry.h), or "xdg-open FILE" where there is none
+// (either may return at once). An empty file opens as one with text does.
 ProgramCommand editor_command(const QString& file_path);
 
 // The program that asks the desktop's browser to open an address, where the system's own

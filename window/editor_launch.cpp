@@ -10,10 +10,46 @@
 #include "window/window_controls.h"
 #include "window/window_texts.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace velmora {
 namespace {
+
+// While it lives the program takes no input from the keyboard, the mouse or touch; the
+// windows keep drawing themselves. Refused at the application rather than by disabling the
+// window, which would have every control tell screen readers twice of its state: a flood
+// in which Orca drops what it was about to say, the failure that follows among it.
+class InputRefused : public QObject {
+  public:
+    InputRefused() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputRefused() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputRefused(const InputRefused&) = delete;
+    InputRefused& operator=(const InputRefused&) = delete;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::InputMethod:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
 
 // What follows turning always-on-top off; a failed step ends it there.
 void edit_definitions_file(EditNeighbours neighbours, WindowContext& context) {
@@ -35,12 +71,9 @@ void edit_definitions(EditNeighbours neighbours, WindowContext& context) {
 
 bool open_in_editor(WindowContext& context, const QString& file_name) {
     const ProgramCommand command = editor_command(context.directory.filePath(file_name));
-    context.waiting_for_editor = true;
-    context.window->setEnabled(false);
-    const bool started = context.launchers.run_and_wait(command);
-    context.window->setEnabled(true);
-    context.waiting_for_editor = false;
-    return started;
+    const QScopedValueRollback waiting(context.waiting_for_editor, true);
+    const InputRefused refused;
+    return context.launchers.run_and_wait(command);
 }
 
 QPushButton* create_edit_button(EditNeighbours neighbours, WindowContext& context) {

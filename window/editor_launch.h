@@ -13,8 +13,8 @@ struct ResultLine;
 struct WindowContext;
 
 // Opens a working file in the system's text editor and waits for the editor to exit. The
-// window keeps drawing itself meanwhile, but takes no input and refuses to close. False
-// when the editor could not be started.
+// window keeps drawing itself meanwhile, its controls as they were, but takes no input and
+// refuses to close. False when the editor could not be started.
 bool open_in_editor(WindowContext& context, const QString& file_name);
 
 // What the edit button changes beside the file: the formula box takes the keyboard back,

@@ -6,6 +6,8 @@
 #include "window/program_colours.h"
 #include "window/window_texts.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -92,6 +94,12 @@ bool is_escape(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
 }
 
+// Shift+F10, the context-menu key's chord; the Menu key itself reaches the box as the
+// platform's request for the menu.
+bool is_context_menu_key(const QKeyEvent& key) {
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
 // Ctrl+M and Ctrl+R, the memory chords, as letters: the same keys on AZERTY and QWERTY.
 bool is_chord(const QKeyEvent& key, Qt::Key letter) {
     return key.key() == letter && key.modifiers() == Qt::ControlModifier;
@@ -102,13 +110,40 @@ bool is_chord(const QKeyEvent& key, Qt::Key letter) {
 // Ctrl+Tab), the keys that leave the box for another control, the memory chords (their menus
 // act as the memory buttons do), Ctrl+H (the history acts when something is chosen),
 // Ctrl+L (the reading it shows takes the result line), Ctrl+C without a selection (it
-// copies the shown result) and Escape (it does what "RAZ formule" does).
+// copies the shown result), Escape (it does what "RAZ formule" does) and the keys of the
+// context menu.
 bool key_keeps_the_result(const FormulaBox& box, const QKeyEvent& key) {
-    if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key)) return true;
+    if (is_modifier_alone(key) || leaving_forward(key).has_value() || is_escape(key) ||
+        is_context_menu_key(key) || key.key() == Qt::Key_Menu)
+        return true;
     if (is_chord(key, Qt::Key_M) || is_chord(key, Qt::Key_R) || is_chord(key, Qt::Key_H) ||
         is_chord(key, Qt::Key_L))
         return true;
     return key.matches(QKeySequence::Copy) && !box.editor->textCursor().hasSelection();
+}
+
+// The box's context menu opened from the keyboard, under the cursor rather than under the
+// mouse pointer where the platform would open it, and once: the platform may answer the same
+// key with a request of its own.
+void open_context_menu(FormulaBox& box) {
+    if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr) return;
+    const QPoint at = box.editor->cursorRect().bottomLeft();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at,
+                              box.editor->viewport()->mapToGlobal(at));
+    const QScopedValueRollback opening(box.opening_context_menu, true);
+    QCoreApplication::sendEvent(box.editor, &request);
+}
+
+// Ctrl+Z and its redo, heard with the formula they bring back: a screen reader takes the
+// text they put back for no key's doing (the chord is released by then) and says nothing.
+void undo_or_redo(FormulaBox& box, bool undo) {
+    const QString before = formula_box_text(box);
+    if (undo)
+        box.editor->undo();
+    else
+        box.editor->redo();
+    const QString after = formula_box_text(box);
+    if (after != before && box.tell_screen_reader) box.tell_screen_reader(after);
 }
 
 void leave_formula_box(const FormulaBox& box, bool forward) {
@@ -134,6 +169,14 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
     }
     if (is_escape(key)) {
         hooks.clear();
+        return true;
+    }
+    if (is_context_menu_key(key)) {
+        open_context_menu(box);
+        return true;
+    }
+    if (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo)) {
+        undo_or_redo(box, key.matches(QKeySequence::Undo));
         return true;
     }
     if (is_chord(key, Qt::Key_M)) {
@@ -168,6 +211,7 @@ bool run_formula_key(FormulaBox& box, const FormulaBoxHooks& hooks, const QKeyEv
 }  // namespace
 
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent) {
+    box.tell_screen_reader = hooks.tell_screen_reader;
     box.label = new QLabel(window_texts::formula_label, parent);
     box.editor = new FormulaEditor(
         [&box, hooks](const QString& pasted) { insert_pasted(box, hooks, pasted); }, parent);
@@ -191,6 +235,12 @@ void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent)
             // The result goes first, before a key of the box's own acts.
             if (!key_keeps_the_result(box, key)) hooks.user_changed();
             return run_formula_key(box, hooks, key);
+        }
+        // The platform's own request, from the Menu key, opens the menu under the cursor.
+        if (event.type() == QEvent::ContextMenu && !box.opening_context_menu &&
+            static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard) {
+            open_context_menu(box);
+            return true;
         }
         if (event.type() == QEvent::InputMethod &&
             !static_cast<QInputMethodEvent&>(event).commitString().isEmpty())
@@ -221,11 +271,19 @@ QString formula_box_text(const FormulaBox& box) {
 void replace_formula(FormulaBox& box, const QString& text) {
     const QScopedValueRollback by_program(box.inserting_text, true);
     remove_error_marks(box.marks);
+    const bool changes = formula_box_text(box) != text;
+    const int cursor_before = box.editor->textCursor().position();
     // Through a cursor rather than setPlainText, so that Ctrl+Z can bring the old text back.
     QTextCursor cursor(box.editor->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text, QTextCharFormat());
     box.editor->setTextCursor(cursor);
+    // Screen readers take text the program inserts for no key's doing and speak nothing of
+    // it; what they speak is the line the cursor moves to. A cursor that stays moves nowhere.
+    // A box without the keyboard is read whole when it takes it back.
+    if (changes && cursor.position() == cursor_before && box.editor->hasFocus() &&
+        box.tell_screen_reader)
+        box.tell_screen_reader(text);
 }
 
 void insert_in_formula(FormulaBox& box, const QString& text) {

@@ -23,6 +23,10 @@ struct FormulaBox {
     FormulaHistory history;
     // True while the program itself changes the text, which then clears nothing.
     bool inserting_text = false;
+    // True while the box opens its own context menu, which takes no other request meanwhile.
+    bool opening_context_menu = false;
+    // What the box has the screen reader told about its own changes.
+    std::function<void(const QString& text)> tell_screen_reader;
 };
 
 // What the box's own keys and the user's edits ask of the rest of the window.
@@ -38,17 +42,20 @@ struct FormulaBoxHooks {
     std::function<void()> show_reading;  // Ctrl+L: how the last evaluation read the formula
     // A paste or a drop, its numbers read: the text that went in.
     std::function<void(const QString& inserted)> pasted;
+    // Tells the screen reader a change of the box it would not read by itself.
+    std::function<void(const QString& text)> tell_screen_reader;
 };
 
 // Makes the label and the box in `parent`, a window, with the box's keys on top of its
 // usual editing: Ctrl+Enter evaluates, Ctrl+Up and Ctrl+Down walk through the formulas of
 // the history, Ctrl+H opens its list, Ctrl+Tab and Ctrl+Shift+Tab leave the box (Tab types
 // a tab), Ctrl+C without a selection copies the result, Ctrl+M and Ctrl+R open the memory
-// menus, Ctrl+L shows how the last evaluation read the formula and Escape empties the box.
-// Text pasted or dropped from outside goes in with its numbers read as French users copy
-// them (read_pasted_text); typed text, and text dragged within the box, go in as they are. A
-// frame in the focus colour shows when the box has the keyboard. `box` must stay where it is
-// for as long as `parent` lives.
+// menus, Ctrl+L shows how the last evaluation read the formula, Escape empties the box,
+// Shift+F10 or the Menu key opens its context menu at the cursor, and Ctrl+Z and its redo are
+// heard with the formula they bring back. Text pasted or dropped from outside goes in with its
+// numbers read as French users copy them (read_pasted_text); typed text, and text dragged
+// within the box, go in as they are. A frame in the focus colour shows when the box has the
+// keyboard. `box` must stay where it is for as long as `parent` lives.
 void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent);
 
 // An entry the window adds to the box's context menu, after Qt's editing entries.
@@ -66,7 +73,9 @@ void set_formula_menu(FormulaBox& box, std::vector<FormulaMenuEntry> entries);
 QString formula_box_text(const FormulaBox& box);
 
 // Replaces the whole content as text inserted by the program (it clears nothing; Ctrl+Z
-// gives the former text back) and removes the marks; the cursor goes last.
+// gives the former text back) and removes the marks; the cursor goes last. The new text is
+// heard once: a screen reader reads the line where the cursor lands, and a text whose
+// cursor lands where it stood (one of the same length) is told to it instead.
 void replace_formula(FormulaBox& box, const QString& text);
 
 // Inserts at the box's insertion cursor, whether or not the box has the focus, never over

@@ -52,10 +52,7 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
     WindowContext& context = window.context;
     return {
         .evaluate = [&window] { evaluate_formula(evaluation_areas(window), window.context); },
-        .copy_result =
-            [&window, &context] {
-                copy_result_when_enabled(window.result, window.formula, context);
-            },
+        .copy_result = [&window, &context] { copy_result(window.result, window.formula, context); },
         .clear = [&window,
                   &context] { clear_formula_by_key(window.formula, window.result, context); },
         .save_menu =
@@ -78,6 +75,8 @@ FormulaBoxHooks formula_box_hooks(MainWindow& window) {
             [&context](const QString& inserted) {
                 tell_screen_reader(context, window_texts::spoken::pasted(inserted));
             },
+        .tell_screen_reader =
+            [&context](const QString& text) { tell_screen_reader(context, text); },
     };
 }
 

@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace velmora {
@@ -28,6 +29,8 @@ struct MemoryArea {
     std::array<QLabel*, memory_buttons_count> slot_labels{};
     QPushButton* clear = nullptr;
     MemoryContents contents;
+    // The memory menu opened last (memory_menus.h), kept until the next one opens.
+    QMenu* last_menu = nullptr;
 };
 
 // What the memory's actions change beside the area: the formula box, which takes the

@@ -40,12 +40,15 @@ void choose_slot(QMenu* menu, int slot) {
     action->trigger();
 }
 
-void show_menu(const FormulaBox& formula, const QString& title,
+void show_menu(MemoryArea& memory, const FormulaBox& formula, const QString& title,
                const std::vector<MemoryMenuEntry>& entries,
                const std::function<void(int slot)>& act) {
     QPlainTextEdit* box = formula.editor;
+    // The menu shown before is kept until now: a screen reader may still ask about the entry
+    // chosen in it, and would take a menu gone as a reason to read the window again.
+    delete memory.last_menu;
     auto* menu = new QMenu(title, box);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    memory.last_menu = menu;
     menu->setAccessibleName(title);
     menu->setToolTipsVisible(false);
     QAction* first_enabled = nullptr;
@@ -81,7 +84,7 @@ void open_save_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowConte
         tell_screen_reader(context, window_texts::spoken::nothing_to_save);
         return;
     }
-    show_menu(neighbours.formula, window_texts::save_menu, entries,
+    show_menu(memory, neighbours.formula, window_texts::save_menu, entries,
               [&memory, neighbours, &context](int slot) {
                   save_result_to_memory(memory, neighbours, context, slot);
               });
@@ -93,7 +96,7 @@ void open_recall_menu(MemoryArea& memory, MemoryNeighbours neighbours, WindowCon
         tell_screen_reader(context, window_texts::spoken::no_filled_memory);
         return;
     }
-    show_menu(neighbours.formula, window_texts::recall_menu, entries,
+    show_menu(memory, neighbours.formula, window_texts::recall_menu, entries,
               [neighbours, &context](int slot) { recall_memory_slot(neighbours, context, slot); });
 }
 

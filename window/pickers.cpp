@@ -1,5 +1,6 @@
 #include "window/pickers.h"
 
+#include "window/accessible_roles.h"
 #include "window/event_hook.h"
 #include "window/formula_box.h"
 #include "window/result_line.h"
@@ -8,12 +9,14 @@
 #include "window/window_texts.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace velmora {
 namespace {
@@ -68,6 +71,23 @@ void accept_only_deliberate_choices(QComboBox* picker) {
     });
 }
 
+// The open list takes the keyboard with the shown entry already current, which Qt then
+// tells nobody: a screen reader would say the list and not the entry. Told after the list's
+// own focus.
+void tell_the_shown_entry_when_the_list_opens(QComboBox* picker) {
+    QAbstractItemView* list = picker->view();
+    watch_events(list, [list](QEvent& event) {
+        if (event.type() != QEvent::FocusIn) return;
+        QTimer::singleShot(0, list, [list] {
+            const QModelIndex shown = list->currentIndex();
+            if (!shown.isValid() || !list->hasFocus()) return;
+            QAccessibleEvent focus(list, QAccessible::Focus);
+            focus.setChild(shown.row());
+            QAccessible::updateAccessibility(&focus);
+        });
+    });
+}
+
 QComboBox* make_picker(const QString& accessible_name, const QString& tooltip, int columns,
                        QWidget* parent) {
     auto* picker = new QComboBox(parent);
@@ -80,6 +100,8 @@ QComboBox* make_picker(const QString& accessible_name, const QString& tooltip, i
     picker->setMinimumWidth(columns_width(picker, narrowest_picker_columns));
     picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     accept_only_deliberate_choices(picker);
+    read_as_picker(picker);
+    tell_the_shown_entry_when_the_list_opens(picker);
     return picker;
 }
 

@@ -53,14 +53,14 @@ void show_result_again(ResultArea& result, const OptionBoxes& options, WindowCon
 
 void copy_result(ResultArea& result, FormulaBox& formula, WindowContext& context) {
     give_formula_the_keyboard(formula);
-    if (std::optional<QString> text = clipboard_text(result.line.text)) {
-        QGuiApplication::clipboard()->setText(*text);
-        tell_screen_reader(context, window_texts::spoken::copied(*text));
+    std::optional<QString> text = clipboard_text(result.line.text);
+    if (!result.copy->isEnabled() || !text) {
+        // Said, so that a later paste does not bring back an older value unawares.
+        tell_screen_reader(context, window_texts::spoken::nothing_to_copy);
+        return;
     }
-}
-
-void copy_result_when_enabled(ResultArea& result, FormulaBox& formula, WindowContext& context) {
-    if (result.copy->isEnabled()) copy_result(result, formula, context);
+    QGuiApplication::clipboard()->setText(*text);
+    tell_screen_reader(context, window_texts::spoken::copied(*text));
 }
 
 }  // namespace velmora

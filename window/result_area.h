@@ -36,11 +36,9 @@ void clear_result_on_change(ResultArea& result, MemoryArea& memory);
 // nothing before the first result.
 void show_result_again(ResultArea& result, const OptionBoxes& options, WindowContext& context);
 
-// Puts the shown result on the clipboard as "Copier le résultat" does.
+// "Copier le résultat", and Ctrl+C in the formula box without a selection: the shown result
+// put on the clipboard; with no result shown (the button disabled), "Rien à copier" told and
+// the clipboard left as it was.
 void copy_result(ResultArea& result, FormulaBox& formula, WindowContext& context);
-
-// Ctrl+C in the formula box without a selection: the shown result, when the copy button is
-// enabled.
-void copy_result_when_enabled(ResultArea& result, FormulaBox& formula, WindowContext& context);
 
 }  // namespace velmora

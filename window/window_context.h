@@ -29,7 +29,7 @@ struct WindowContext {
     QWidget* window = nullptr;
     // The folder of the installed user's guide, which F1 opens.
     QString guide_folder;
-    // True while an editor runs: the window takes no input and refuses to close.
+    // True while an editor runs: the program takes no input and the window refuses to close.
     bool waiting_for_editor = false;
 };
 

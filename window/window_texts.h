@@ -146,6 +146,7 @@ inline const QString log_not_cleared = QStringLiteral("Le journal n'a pas pu êt
 inline const QString formula_cleared = QStringLiteral("Formule effacée");
 inline const QString nothing_to_save = QStringLiteral("Aucun résultat à enregistrer");
 inline const QString no_filled_memory = QStringLiteral("Aucune mémoire remplie");
+inline const QString nothing_to_copy = QStringLiteral("Rien à copier");
 
 // Where an error's marks fall in the formula: the marked characters, quoted (or "une
 // espace"), and their place counted from 1 on the formula's first line.

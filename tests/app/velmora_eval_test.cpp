@@ -176,6 +176,45 @@ TEST_F(VelmoraEval, JsonAnswersEachLineAndKeepsTheEngineState) {
     EXPECT_TRUE(response(5).contains(QStringLiteral("error")));
 }
 
+// The answers as scripts read them, byte for byte: names sorted, no blanks, UTF-8, escapes
+// only where JSON needs them; the engine state carried from one request to the next.
+TEST_F(VelmoraEval, JsonAnswersAreWrittenOutExactly) {
+    const struct {
+        QByteArray request;
+        QByteArray answer;
+    } cases[] = {
+        {R"({"formula":"2+3","two_decimals":false})",
+         R"({"colour":"black","copy":"enable","insert_refresh":true,"kind":null,)"
+         R"("last_valid_result":"5","line":"Résultat : 5.0","marks":null,"memo":"enable",)"
+         R"("result_stored":"5"})"},
+        {R"({"formula":"(1+(2","logging":false})",
+         R"({"colour":"red","copy":"disable","insert_refresh":false,"kind":"brackets",)"
+         R"("last_valid_result":"5","line":"Erreur : Problème de parenthèses ou syntaxe",)"
+         R"("marks":[[0,1],[3,4]],"memo":"leave","result_stored":"5"})"},
+        {R"({"formula":"x\"\\\t","logging":false})",
+         R"({"colour":"red","copy":"leave","insert_refresh":true,"kind":"syntax",)"
+         R"("last_valid_result":"5","line":"Erreur : syntaxe invalide : « \" » inattendu à )"
+         R"(la position 1","marks":null,"memo":"disable","result_stored":"5"})"},
+        {R"({"formula":"😀","logging":false})",
+         R"({"colour":"red","copy":"leave","insert_refresh":true,"kind":"syntax",)"
+         R"("last_valid_result":"5","line":"Erreur : syntaxe invalide : « 😀 » inattendu à )"
+         R"(la position 0","marks":null,"memo":"disable","result_stored":"5"})"},
+        {"not json", R"({"error":"requête JSON invalide : un objet est attendu"})"},
+        {R"({"formula":3})", R"({"error":"requête invalide : « formula » doit être un texte"})"},
+        {R"({"formula":"1","logging":"no"})",
+         R"({"error":"requête invalide : « two_decimals », « thousand_separator » et )"
+         R"(« logging » doivent être des booléens"})"},
+    };
+    QByteArray requests;
+    for (const auto& row : cases) requests += row.request + '\n';
+    const EvalRun run = run_eval(path(), {u"--json"_s}, requests);
+    ASSERT_EQ(run.lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].request.toStdString());
+        EXPECT_EQ(run.lines[i].toStdString(), cases[i].answer.toStdString());
+    }
+}
+
 // Unmatched parentheses that touch are one marked range: a megabyte of ")" answers in a
 // short line.
 TEST_F(VelmoraEval, JsonMarksTouchingParenthesesAsOneRange) {

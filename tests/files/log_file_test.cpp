@@ -3,9 +3,13 @@
 #include "engine/messages.h"
 #include "files/file_messages.h"
 #include "files/log_repair.h"
+#include "files/working_file_lock.h"
 #include "working_directory.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -236,6 +240,83 @@ TEST_F(LogFile, ClearCreatesOrEmptiesTheLog) {
     EXPECT_EQ(read(log_file_name), QByteArray());
     ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5))).has_value());
     EXPECT_EQ(read(log_file_name), as_written("2+3 = 5\n"));
+}
+
+// A batch keeps the log open from one record to the next; whatever other programs did in
+// between (records of their own, a clear, an editor's save, a kill while appending, a power
+// cut), the next record goes where a record outside the batch would.
+TEST_F(LogFile, BatchedRecordsFollowWhatOthersDidBetweenThem) {
+    const auto append_in_place = [this](const QByteArray& bytes) {
+        QFile file(path(log_file_name));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto leave_torn_record = [&, this] {
+        const qint64 start = QFileInfo(path(log_file_name)).size();
+        append_in_place("(4+");
+        note_record(start, as_written("(4+\n5)*2 = 18\n"));
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make_change;
+        const char* log_after;
+    } cases[] = {
+        {"nothing", [] {}, "2+3 = 5\n7 = 7\n1.5*2 = 3,0\n"},
+        {"another program's record",
+         [this] { ASSERT_TRUE(log_calculation(directory(), u"8", Number(mpz_class(8)))); },
+         "2+3 = 5\n7 = 7\n8 = 8\n1.5*2 = 3,0\n"},
+        {"cleared", [this] { ASSERT_TRUE(clear_log(directory())); }, "1.5*2 = 3,0\n"},
+        {"replaced by an editor's save",
+         [this] {
+             write(u"edited"_s, as_written("edited\n"));
+             ASSERT_TRUE(QFile::remove(path(log_file_name)));
+             ASSERT_TRUE(QFile::rename(path(u"edited"_s), path(log_file_name)));
+         },
+         "edited\n1.5*2 = 3,0\n"},
+        {"removed", [this] { ASSERT_TRUE(QFile::remove(path(log_file_name))); }, "1.5*2 = 3,0\n"},
+        {"a line saved without a line break", [&] { append_in_place("vu"); },
+         "2+3 = 5\n7 = 7\nvu\n1.5*2 = 3,0\n"},
+        {"a record torn by a kill", leave_torn_record, "2+3 = 5\n7 = 7\n1.5*2 = 3,0\n"},
+        {"a record torn by a kill, its note made anew",
+         [&, this] {
+             ASSERT_TRUE(QFile::remove(path(note_name)));
+             leave_torn_record();
+         },
+         "2+3 = 5\n7 = 7\n1.5*2 = 3,0\n"},
+        {"a NUL tail of a power cut", [&] { append_in_place(QByteArray(14, '\0')); },
+         "2+3 = 5\n7 = 7\n1.5*2 = 3,0\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.change);
+        QFile::remove(path(log_file_name));
+        QFile::remove(path(note_name));
+        LogBatch batch;
+        // The first record is synced, which closes the log; the second is kept open.
+        ASSERT_TRUE(log_calculation(directory(), u"2+3", Number(mpz_class(5)), &batch));
+        ASSERT_TRUE(log_calculation(directory(), u"7", Number(mpz_class(7)), &batch));
+        row.make_change();
+        ASSERT_TRUE(log_calculation(directory(), u"1.5*2", Number(3.0), &batch));
+        ASSERT_TRUE(sync_log_batch(directory(), batch));
+        EXPECT_EQ(read(log_file_name), as_written(row.log_after));
+        expect_no_append_left();
+    }
+}
+
+// Between the records of a batch, another program may take the log's lock at once.
+TEST_F(LogFile, BatchHoldsTheLockOnlyWhileItAppends) {
+    LogBatch batch;
+    for (const int value : {1, 2}) {
+        ASSERT_TRUE(
+            log_calculation(directory(), QString::number(value), Number(mpz_class(value)), &batch));
+        QFile other(path(log_file_name));
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(lock_open_file(other));
+        EXPECT_LT(waited.elapsed(), 1000);
+    }
+    ASSERT_TRUE(sync_log_batch(directory(), batch));
+    EXPECT_EQ(read(log_file_name), as_written("1 = 1\n2 = 2\n"));
 }
 
 }  // namespace

@@ -531,10 +531,20 @@ void DailyUseTest::the_window_waits_for_the_editor_without_closing() {
     QVERIFY(activate(w));
     write_file(test->dir(), QStringLiteral("JOURNALISATION.TXT"), "1 = 1\n");
     QList<bool> closed;
-    test->while_editing = [&](const QString&) { closed.append(w.root->close()); };
+    QStringList formula_during_runs;
+    test->while_editing = [&](const QString&) {
+        closed.append(w.root->close());
+        // Keys and clicks meanwhile do nothing.
+        QTest::keyClicks(w.formula.editor, QStringLiteral("9"));
+        click(w.formula_buttons.evaluate);
+        formula_during_runs.append(w.formula.editor->toPlainText() + result_text(w));
+    };
     click(w.edit_button);
     press_with_keyboard(w.log.view);
-    QCOMPARE(test->desktop->enabled_during_runs, (QList<bool>{false, false}));
+    // The controls stay as they were: greying each of them tells screen readers of every
+    // one, twice, a flood in which Orca drops the failure that follows.
+    QCOMPARE(test->desktop->enabled_during_runs, (QList<bool>{true, true}));
+    QCOMPARE(formula_during_runs, (QStringList{QString(), QString()}));
     QCOMPARE(closed, (QList<bool>{false, false}));
     QVERIFY(w.root->isVisible());
     QVERIFY(w.root->isEnabled());

@@ -276,9 +276,8 @@ void KeyboardAccessTest::launchers_read_the_exit_status() {
     start_and_report(command, [&reported](bool opened) { reported = opened; });
     QTRY_VERIFY_WITH_TIMEOUT(reported.has_value(), 20000);
     QCOMPARE(*reported, succeeded);
-    // The editor is the launcher's business where it has one.
-    QCOMPARE(editor_command(QStringLiteral("F")).exit_status_tells_whether_opened,
-             on_this_platform(false, true));
+    // The editor itself is started, whose status says nothing of the file.
+    QVERIFY(!editor_command(QStringLiteral("F")).exit_status_tells_whether_opened);
     const QUrl page(QStringLiteral("https://velmora.example/?page_id=12617"));
     QCOMPARE(browser_opener(page).has_value(), on_this_platform(false, true));
 }

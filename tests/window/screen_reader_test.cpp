@@ -10,8 +10,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QStyleFactory>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -39,6 +41,12 @@ class ScreenReaderTest : public QObject {
     void recall_buttons_describe_their_slot();
     void the_box_has_the_keyboard_before_its_text_changes_data();
     void the_box_has_the_keyboard_before_its_text_changes();
+    void a_recalled_formula_is_heard_once_data();
+    void a_recalled_formula_is_heard_once();
+    void ctrl_c_with_nothing_to_copy_says_so();
+    void pickers_are_named_by_their_label_and_valued_by_their_entry();
+    void the_box_menu_opens_from_the_keyboard_data();
+    void the_box_menu_opens_from_the_keyboard();
     void a_key_handed_back_by_a_screen_reader_inserts_once();
     void the_platform_announcement_keeps_the_focus();
     void the_focus_frame_stands_out_data();
@@ -136,6 +144,11 @@ void ScreenReaderTest::each_action_is_told_once_data() {
         QVERIFY(activate(*t.window));
         QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
     }) << QStringList{QStringLiteral("Formule effacée")};
+    QTest::newRow("Escape undone") << Action([](TestWindow& t) {
+        QVERIFY(activate(*t.window));
+        QTest::keyClick(t.window->formula.editor, Qt::Key_Escape);
+        QTest::keySequence(t.window->formula.editor, QKeySequence::Undo);
+    }) << QStringList{QStringLiteral("Formule effacée"), QStringLiteral("1234,5*2")};
 }
 
 // After "1234,5*2" is evaluated, each action tells exactly its own text.
@@ -165,8 +178,11 @@ void ScreenReaderTest::typing_is_told_nothing_but_results() {
     QTest::keyClicks(w.formula.editor, QStringLiteral("+1"));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Backspace, Qt::Key_End, Qt::Key_Return})
         QTest::keyClick(w.formula.editor, key);
-    QTest::keyClick(w.formula.editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(*heard, QStringList{});
+    // Ctrl+Z is told the formula it brings back, which no screen reader reads by itself.
+    QTest::keySequence(w.formula.editor, QKeySequence::Undo);
+    QCOMPARE(*heard, QStringList{w.formula.editor->toPlainText()});
+    heard->clear();
     QTest::keyClick(w.formula.editor, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(heard->size(), 1);
     QVERIFY2(heard->front().startsWith(QStringLiteral("Résultat : ")), qPrintable(heard->front()));
@@ -361,10 +377,138 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
         w.formula.editor->document(), &QTextDocument::contentsChanged, w.formula.editor,
         [&] { focused_at_changes.append(QApplication::focusWidget() == w.formula.editor); });
     action(*test);
-    // A check inside the action returns from the action only.
-    if (QTest::currentTestFailed()) return;
     QVERIFY(!focused_at_changes.isEmpty());
     QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), true));
+}
+
+void ScreenReaderTest::a_recalled_formula_is_heard_once_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("told");
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    QTest::newRow("same length, the cursor staying")
+        << QStringLiteral("5-6") << QList<int>{up, up, down, down}
+        << QStringList{"3*4", "1+2", "3*4", "5-6"};
+    QTest::newRow("another length, read where the cursor lands")
+        << QStringLiteral("10-20") << QList<int>{up} << QStringList{};
+    QTest::newRow("another length, then the same")
+        << QStringLiteral("10-20") << QList<int>{up, up} << QStringList{"1+2"};
+    QTest::newRow("past the oldest, nothing changes")
+        << QStringLiteral("5-6") << QList<int>{up, up, up} << QStringList{"3*4", "1+2"};
+}
+
+// Ctrl+Up and Ctrl+Down put a formula in the box: a screen reader reads the line where the
+// cursor moves to, and is told the formula when the cursor stays where it was.
+void ScreenReaderTest::a_recalled_formula_is_heard_once() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, told);
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("1+2"));
+    evaluate(w, QStringLiteral("3*4"));
+    QVERIFY(activate(w));
+    w.formula.editor->selectAll();
+    QTest::keyClicks(w.formula.editor, typed);
+    auto heard = record_announcements(w);
+    for (int key : keys) QTest::keyClick(w.formula.editor, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(*heard, told);
+}
+
+// After an error nothing can be copied: said, and the clipboard keeps what it held.
+void ScreenReaderTest::ctrl_c_with_nothing_to_copy_says_so() {
+    auto test = open_window();
+    MainWindow& w = *test->window;
+    evaluate(w, QStringLiteral("2+*3"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ancien"));
+    QVERIFY(activate(w));
+    auto heard = record_announcements(w);
+    QTest::keyClick(w.formula.editor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(*heard, QStringList{QStringLiteral("Rien à copier")});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ancien"));
+}
+
+// A screen reader says "Fonctions, liste déroulante, <entry>": the name from the label, the
+// value (read from the text on Linux) the entry shown, and the open list as the child.
+void ScreenReaderTest::pickers_are_named_by_their_label_and_valued_by_their_entry() {
+    auto test = open_window([](const QDir& dir) {
+        write_file(dir, QStringLiteral("VARIABLES.TXT"),
+                   "Calcul_TTC[Base;Taux]=Base*(1+Taux)\nTxTVA_TN=20%\nRemise=10\n");
+    });
+    MainWindow& w = *test->window;
+    for (auto [picker, name, entry] :
+         {std::tuple{w.pickers.functions, "Fonctions", "Calcul_TTC[Base;Taux]"},
+          std::tuple{w.pickers.variables, "Variables", "TxTVA_TN"}}) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(read->role(), QAccessible::ComboBox);
+        QCOMPARE(read->text(QAccessible::Name), QString::fromUtf8(name));
+        QCOMPARE(read->text(QAccessible::Value), QString::fromUtf8(entry));
+        QVERIFY(read->textInterface() != nullptr);
+        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()),
+                 QString::fromUtf8(entry));
+        QVERIFY(read->state().expandable && !read->state().expanded);
+        QCOMPARE(read->childCount(), 1);
+        QCOMPARE(read->child(0)->object(), picker->view());
+    }
+    // The value follows the entry shown.
+    w.pickers.variables->showPopup();
+    QTest::keyClick(w.pickers.variables->view(), Qt::Key_Down);
+    QTest::keyClick(w.pickers.variables->view(), Qt::Key_Return);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.pickers.variables)->text(QAccessible::Value),
+             QStringLiteral("Remise"));
+}
+
+void ScreenReaderTest::the_box_menu_opens_from_the_keyboard_data() {
+    QTest::addColumn<Action>("ask");
+    QTest::newRow("Shift+F10") << Action([](TestWindow& t) {
+        QTest::keyClick(t.window->formula.editor, Qt::Key_F10, Qt::ShiftModifier);
+    });
+    // The platform answers the Menu key with a request of its own, at the mouse pointer,
+    // beside the key itself.
+    QTest::newRow("the Menu key") << Action([](TestWindow& t) {
+        QPlainTextEdit* box = t.window->formula.editor;
+        QTest::keyClick(box, Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  box->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(box, &request);
+    });
+}
+
+// The box's context menu opens once, under the cursor, and Escape then closes it alone: the
+// formula stays. The menu may wait for its choice inside the request: it is looked at and
+// closed from the event loop it runs.
+void ScreenReaderTest::the_box_menu_opens_from_the_keyboard() {
+    QFETCH(Action, ask);
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QVERIFY(activate(w));
+    const QPoint cursor =
+        w.formula.editor->viewport()->mapToGlobal(w.formula.editor->cursorRect().bottomLeft());
+    QList<QPoint> menus_at;
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, [&] {
+        if (QMenu* menu = open_menu()) {
+            menus_at.append(menu->pos());
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    closing.start(10);
+    ask(*test);
+    QTRY_VERIFY(!menus_at.isEmpty() && open_menu() == nullptr);
+    QTest::qWait(50);  // a second menu, were one asked for, would show by now
+    QCOMPARE(menus_at.size(), 1);
+    // Within a line of the cursor, far from the mouse pointer.
+    const int line = w.formula.editor->fontMetrics().lineSpacing();
+    QVERIFY2(
+        qAbs(menus_at[0].x() - cursor.x()) <= line && qAbs(menus_at[0].y() - cursor.y()) <= line,
+        qPrintable(QStringLiteral("menu at %1,%2, cursor at %3,%4")
+                       .arg(menus_at[0].x())
+                       .arg(menus_at[0].y())
+                       .arg(cursor.x())
+                       .arg(cursor.y())));
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*2"));
+    QCOMPARE(result_text(w), QStringLiteral("Résultat : 2 469.0"));
 }
 
 // Under a screen reader Qt's AT-SPI bridge hands each key back after the reader has seen it,

@@ -30,6 +30,17 @@ class StartupTest : public QObject {
     void qt_texts_are_french();
 };
 
+namespace {
+
+// How the tests' desktop opens `file` in its plain-text editor: Notepad on Windows, elsewhere
+// the editor of plain_text_desktop/, as its desktop entry starts it.
+QStringList editor_launch(const QString& file) {
+    return on_this_platform(QStringList{QStringLiteral("notepad"), file},
+                            QStringList{QStringLiteral("true"), QStringLiteral("--edit"), file});
+}
+
+}  // namespace
+
 void StartupTest::first_start_data() {
     QTest::addColumn<QByteArray>("definitions");  // empty: no VARIABLES.TXT
     QTest::newRow("empty directory") << QByteArray();
@@ -201,10 +212,7 @@ void StartupTest::edit_action_writes_the_template_and_refreshes_the_pickers() {
 
     const QString path = test->dir().filePath(QStringLiteral("VARIABLES.TXT"));
     QCOMPARE(test->desktop->editor_runs.size(), 1);
-    QCOMPARE(test->desktop->editor_runs[0],
-             (QStringList{
-                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
-                 path}));
+    QCOMPARE(test->desktop->editor_runs[0], editor_launch(path));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(read_file(test->dir(), QStringLiteral("VARIABLES.TXT"))
@@ -279,19 +287,23 @@ void StartupTest::view_log_opens_an_existing_log_only() {
     click(w.log.view);
     QCOMPARE(test->desktop->editor_runs.size(), 1);
     QCOMPARE(test->desktop->editor_runs[0],
-             (QStringList{
-                 on_this_platform<QString>(QStringLiteral("notepad"), QStringLiteral("xdg-open")),
-                 test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))}));
+             editor_launch(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))));
     QCOMPARE(test->desktop->on_top_during_runs, QList<bool>{false});
     QVERIFY(w.root->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(w.root->isVisible());
 }
 
+// The empty log opens in the plain-text editor, as a full one does: the desktop, asked for
+// the file's own type, would find no application for an empty file.
 void StartupTest::clear_log_creates_an_empty_log() {
     auto test = open_window();
     click(test->window->log.clear);
-    QVERIFY(QFileInfo(test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"))).isFile());
+    const QString log = test->dir().filePath(QStringLiteral("JOURNALISATION.TXT"));
+    QVERIFY(QFileInfo(log).isFile());
     QCOMPARE(read_file(test->dir(), QStringLiteral("JOURNALISATION.TXT")), QByteArray());
+    click(test->window->log.view);
+    QCOMPARE(test->desktop->editor_runs, QList<QStringList>{editor_launch(log)});
+    QCOMPARE(result_text(*test->window), QString());
 }
 
 void StartupTest::qt_texts_are_french() {
