@@ -1,8 +1,9 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 GCC (posix threads, which Qt and
-# GoogleTest need for std::thread) and runs the built programs and tests through Wine.
+# GoogleTest need for std::thread) and runs the built programs and tests through Wine; used
+# inside the Debian 13 system of tools/windows-build-system.
 #
 # VELMORA_WINDOWS_PREFIX names the folder that holds the libraries built for Windows by
-# tools/build-windows-dependencies (default: ~/.cache/velmora/windows-x64).
+# tools/build-windows-dependencies (default: ~/.cache/velmora/windows-qt6.8/x64).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,10 +19,12 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${mingw_triplet}-objdump)
 if(NOT VELMORA_WINDOWS_PREFIX)
   if(DEFINED ENV{VELMORA_WINDOWS_PREFIX})
     set(VELMORA_WINDOWS_PREFIX "$ENV{VELMORA_WINDOWS_PREFIX}")
+  elseif(DEFINED ENV{VELMORA_WINDOWS_BASE})
+    set(VELMORA_WINDOWS_PREFIX "$ENV{VELMORA_WINDOWS_BASE}/x64")
   elseif(DEFINED ENV{XDG_CACHE_HOME})
-    set(VELMORA_WINDOWS_PREFIX "$ENV{XDG_CACHE_HOME}/velmora/windows-x64")
+    set(VELMORA_WINDOWS_PREFIX "$ENV{XDG_CACHE_HOME}/velmora/windows-qt6.8/x64")
   else()
-    set(VELMORA_WINDOWS_PREFIX "$ENV{HOME}/.cache/velmora/windows-x64")
+    set(VELMORA_WINDOWS_PREFIX "$ENV{HOME}/.cache/velmora/windows-qt6.8/x64")
   endif()
 endif()
 # Try-compile projects re-read this file: hand them the prefix.
@@ -44,3 +47,7 @@ find_program(VELMORA_WINE NAMES wine)
 if(VELMORA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-with-wine ${VELMORA_WINDOWS_PREFIX})
 endif()
+
+# Qt's plugin targets (the platform and style plugins the packages ship), which Debian's build of
+# Qt leaves out unless asked.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)

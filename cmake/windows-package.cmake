@@ -1,8 +1,8 @@
 # The Windows program folder and its two packages, made by `cmake --build ... --target
 # package`: velmora-<version>-windows-x64.zip, a folder that runs where it is unpacked, and an
 # NSIS installer, for the current user or for all users, with a Start-menu entry and an
-# uninstaller. The folder holds both programs, the Qt and MinGW runtime DLLs they load, the
-# Windows platform plugin and Qt's French texts.
+# uninstaller. The folder holds both programs, the Qt, GMP, MPFR and MinGW runtime DLLs they
+# load, the Windows platform and style plugins, Qt's French texts and the licences.
 
 install(TARGETS velmora velmora-eval RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
 # Qt's DLLs by their targets: the dependency search below compares names in lower case and
@@ -10,9 +10,13 @@ install(TARGETS velmora velmora-eval RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
         RUNTIME_DEPENDENCY_SET velmora_dlls RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-if(TARGET Qt6::QWindowsVistaStylePlugin)
-  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Windows 11's own style there, and Windows 10's elsewhere: without it the window is drawn in
+# the style of Windows 95.
+if(NOT TARGET Qt6::QModernWindowsStylePlugin)
+  message(FATAL_ERROR "Qt's modernwindows style plugin is missing: build the libraries with "
+                      "tools/build-windows-dependencies")
 endif()
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
 
 # The DLLs are looked for beside Qt's own and the compiler's runtime; Windows' system DLLs
 # stay out, as every DLL not named like a library of MinGW or its ports (names are compared
@@ -33,7 +37,17 @@ foreach(runtime_dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 install(RUNTIME_DEPENDENCY_SET velmora_dlls DESTINATION . DIRECTORIES ${dll_directories}
         PRE_INCLUDE_REGEXES "^(lib|zlib)" PRE_EXCLUDE_REGEXES ".*")
-# The platform plugin needs nothing the programs do not.
+# The platform plugin needs nothing the programs do not. GMP and MPFR are DLLs, found there
+# too, which a user may replace with other builds of the same interface, as their licence
+# (LGPL 3) requires.
+
+# The licence texts of every library shipped (tools/build-windows-dependencies keeps them
+# beside the libraries): Qt and the code built into it, GMP, MPFR, GCC's runtime and MinGW-w64's.
+if(NOT EXISTS ${qt_prefix}/licences/Qt)
+  message(FATAL_ERROR "${qt_prefix}/licences is missing: build the libraries with "
+                      "tools/build-windows-dependencies")
+endif()
+install(DIRECTORY ${qt_prefix}/licences/ DESTINATION licences)
 
 # Qt finds its French texts (from Debian's qt6-translations-l10n, or MSYS2's qt6-translations)
 # in translations/ through qt.conf.
@@ -81,6 +95,12 @@ set(CPACK_NSIS_DISPLAY_NAME Velmora)
 set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+# The Apps entry's links: the site, and its page about the calculator (the window's link).
+set(CPACK_NSIS_URL_INFO_ABOUT "https://velmora.example/")
+set(CPACK_NSIS_HELP_LINK "https://velmora.example/?page_id=12617")
+# The installer's version resource: four numbers, then the version as the program shows it.
+set(CPACK_VELMORA_FILE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0")
+set(CPACK_VELMORA_COPYRIGHT "Copyright (C) 2024-2026 The Velmora developers")
 include(CPack)
 
 # Each package made by CTest (`cpack -G GENERATOR`, the test NAME) and then checked by CHECKER,

@@ -44,12 +44,16 @@ void accept_only_deliberate_choices(QComboBox* picker) {
         return is_key_event(event) && !picker->view()->isVisible();
     });
     intercept_events(picker, [picker](QEvent& event) {
+        // Keys and the wheel only: Qt (6.8) makes the list anew when it is asked for while the
+        // picker is being destroyed, and the list's making would come back here.
+        const bool wheel = event.type() == QEvent::Wheel;
+        if (!is_key_event(event) && !wheel) return false;
         if (picker->view()->isVisible()) {
-            if (!is_key_event(event)) return false;
+            if (wheel) return false;
             QCoreApplication::sendEvent(picker->view(), &event);
             return true;
         }
-        if (event.type() == QEvent::Wheel) return true;
+        if (wheel) return true;
         if (event.type() != QEvent::KeyPress) return false;
         const auto& key = static_cast<const QKeyEvent&>(event);
         if (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;

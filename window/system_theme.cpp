@@ -1,36 +1,37 @@
 #include "window/system_theme.h"
 
+#include "window/program_colours.h"
+
 #include <QApplication>
-#include <QLibrary>
-#include <QSettings>
-#include <QStyleFactory>
-#include <QWidget>
+#include <QStyle>
+#include <QStyleHints>
 
 namespace velmora {
 namespace {
 
-// DwmSetWindowAttribute on 64-bit Windows, where there is a single calling convention.
-using SetWindowAttribute = long (*)(void* window, unsigned long attribute, const void* value,
-                                    unsigned long size);
-// DWMWA_USE_IMMERSIVE_DARK_MODE, and its number before Windows 10 20H1.
-constexpr unsigned long dark_mode_attribute = 20;
-constexpr unsigned long former_dark_mode_attribute = 19;
+constexpr double least_contrast = 4.5;
+
+// The style Qt chose for this system, kept before the dark mode replaces it.
+const QString& starting_style() {
+    static const QString name = QApplication::style()->name();
+    return name;
+}
+
+// Windows 11's style draws the light and the dark mode with its own palettes.
+bool style_draws_both_modes(const QString& style) {
+    return style == QStringLiteral("windows11");
+}
 
 }  // namespace
 
-std::optional<AppMode> windows_app_mode(const QString& personalize_key) {
-#ifdef Q_OS_WIN
-    const QSettings personalize(personalize_key, QSettings::NativeFormat);
-    return personalize.value(QStringLiteral("AppsUseLightTheme"), 1).toInt() == 0 ? AppMode::dark
-                                                                                  : AppMode::light;
-#else
-    (void)personalize_key;
-    return std::nullopt;
-#endif
-}
-
+// Qt tells the desktop's colour scheme and its changes from 6.5 on.
 AppMode desktop_app_mode() {
-    return windows_app_mode().value_or(AppMode::light);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark ? AppMode::dark
+                                                                                 : AppMode::light;
+#else
+    return AppMode::light;
+#endif
 }
 
 QPalette dark_palette() {
@@ -59,21 +60,44 @@ QPalette dark_palette() {
     return palette;
 }
 
+bool palette_readable(const QPalette& palette) {
+    const struct {
+        QPalette::ColorRole text, background;
+    } pairs[] = {
+        {QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}, {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::Link, QPalette::Base},         {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (const auto& pair : pairs)
+        if (contrast_ratio(palette.color(QPalette::Active, pair.text),
+                           palette.color(QPalette::Active, pair.background)) < least_contrast)
+            return false;
+    return true;
+}
+
 void apply_app_mode(AppMode mode) {
-    if (mode != AppMode::dark) return;
-    // The style first: setting a style gives the application that style's own palette.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString& start = starting_style();
+    if (style_draws_both_modes(start)) return;
+    const QString style = mode == AppMode::light ? start : QStringLiteral("fusion");
+    if (QApplication::style()->name() != style) QApplication::setStyle(style);
+    // An empty palette gives the application back the system's own, which then follows the
+    // system's changes.
+    QApplication::setPalette(QPalette());
+    if (mode == AppMode::light) return;
+    const QPalette system = QApplication::palette();
+    if (system.color(QPalette::Window).lightnessF() < 0.5 && palette_readable(system)) return;
     QApplication::setPalette(dark_palette());
 }
 
-void match_title_bar(QWidget& window, AppMode mode) {
-    const auto set_attribute = reinterpret_cast<SetWindowAttribute>(
-        QLibrary::resolve(QStringLiteral("dwmapi"), "DwmSetWindowAttribute"));
-    if (!set_attribute) return;
-    void* handle = reinterpret_cast<void*>(window.winId());
-    const int dark = mode == AppMode::dark ? 1 : 0;
-    if (set_attribute(handle, dark_mode_attribute, &dark, sizeof dark) != 0)
-        set_attribute(handle, former_dark_mode_attribute, &dark, sizeof dark);
+void follow_desktop_app_mode() {
+    starting_style();
+    apply_app_mode(desktop_app_mode());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QObject::connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged,
+                     QCoreApplication::instance(), [](Qt::ColorScheme) {
+                         apply_app_mode(desktop_app_mode());
+                     });
+#endif
 }
 
 }  // namespace velmora

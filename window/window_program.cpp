@@ -21,14 +21,12 @@ bool install_qt_french_texts() {
 
 int run_window_program(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Windows' app mode is followed as it is at start.
-    const AppMode app_mode = desktop_app_mode();
-    apply_app_mode(app_mode);
+    // The system's light or dark mode, at start and whenever the user switches.
+    follow_desktop_app_mode();
     // Ties the window to velmora.desktop, whose icon the desktop's task bar then shows.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     install_qt_french_texts();
     std::unique_ptr<MainWindow> window = start_main_window(QDir::current(), desktop_launchers());
-    match_title_bar(*window->root, app_mode);
     window->root->show();
     return QApplication::exec();
 }

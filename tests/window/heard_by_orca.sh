@@ -129,7 +129,8 @@ grep -qs "SPEECH OUTPUT" "$state/orca-debug.log" || {
 cd "$state/work"
 printf 'Calcul_TTC[Base;Taux]=Base*(1+Taux)\nTxTVA_TN=20%%\n' >VARIABLES.TXT
 printf '1 = 1\n' >JOURNALISATION.TXT
-PATH=$state/bin:$PATH "$velmora" >"$state/velmora.log" 2>&1 &
+# CTest runs the window tests offscreen; this one needs the real display.
+PATH=$state/bin:$PATH QT_QPA_PLATFORM=xcb "$velmora" >"$state/velmora.log" 2>&1 &
 pids+=($!)
 
 # What Orca said since the last look, one utterance a line, the keys it echoes left out.

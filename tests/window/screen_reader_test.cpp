@@ -534,8 +534,8 @@ void ScreenReaderTest::a_key_handed_back_by_a_screen_reader_inserts_once() {
 
 // The platform's own announcement leaves the keyboard in the box and the window active. On
 // Linux each text is the name of a notification shown in the window, where Orca reads it;
-// on Windows it is a UI Automation event, raised only while a client listens (none does under
-// Wine), and the window holds no notification.
+// on Windows it is Qt's UI Automation notification (announcement_windows_test follows it), and
+// the window holds no notification.
 void ScreenReaderTest::the_platform_announcement_keeps_the_focus() {
     auto test = open_window();
     MainWindow& w = *test->window;

@@ -2,11 +2,9 @@
 #include "window/program_colours.h"
 #include "window_fixture.h"
 
-#include "tests/platform_expectations.h"
-
 #include <QApplication>
-#include <QSettings>
 #include <QStyle>
+#include <QStyleHints>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -22,8 +20,9 @@ class SystemThemeTest : public QObject {
     void program_colours_read_on_the_palette_in_use();
     void dark_mode_draws_a_dark_window_data();
     void dark_mode_draws_a_dark_window();
-    void app_mode_is_read_from_windows_settings_only_on_windows_data();
-    void app_mode_is_read_from_windows_settings_only_on_windows();
+    void palettes_are_readable_or_not_data();
+    void palettes_are_readable_or_not();
+    void follows_the_mode_the_user_switches_to();
 
   private:
     QPalette start_palette;
@@ -69,6 +68,26 @@ std::pair<QColor, QColor> result_line_colours(const MainWindow& w) {
     view->ensurePolished();
     return {view->palette().color(QPalette::Text),
             view->palette().color(view->viewport()->backgroundRole())};
+}
+
+// The contrast of each text of `palette` with its background, for the log (Qt 6.8 and later).
+[[maybe_unused]] QString contrasts(const QPalette& palette) {
+    const struct {
+        const char* name;
+        QPalette::ColorRole text, background;
+    } pairs[] = {
+        {"window text", QPalette::WindowText, QPalette::Window},
+        {"text", QPalette::Text, QPalette::Base},
+        {"button", QPalette::ButtonText, QPalette::Button},
+        {"selection", QPalette::HighlightedText, QPalette::Highlight},
+        {"link", QPalette::Link, QPalette::Base},
+        {"tooltip", QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    QStringList measured;
+    for (const auto& pair : pairs)
+        measured << QString::fromLatin1(pair.name) + QStringLiteral(" ") +
+                        contrast_text(palette.color(pair.text), palette.color(pair.background));
+    return measured.join(QStringLiteral(", "));
 }
 
 // The mean lightness of the window's picture, from 0 (black) to 1 (white).
@@ -153,33 +172,72 @@ void SystemThemeTest::dark_mode_draws_a_dark_window() {
     QVERIFY2(dark ? lightness < 0.3 : lightness > 0.7, qPrintable(QString::number(lightness)));
 }
 
-void SystemThemeTest::app_mode_is_read_from_windows_settings_only_on_windows_data() {
-    QTest::addColumn<QVariant>("apps_use_light_theme");  // invalid: no such value
-    QTest::addColumn<AppMode>("on_windows");
-    QTest::newRow("0: dark") << QVariant(0) << AppMode::dark;
-    QTest::newRow("1: light") << QVariant(1) << AppMode::light;
-    QTest::newRow("missing: light") << QVariant() << AppMode::light;
+void SystemThemeTest::palettes_are_readable_or_not_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("the program's dark palette") << dark_palette() << true;
+    QPalette grey_on_grey = dark_palette();
+    grey_on_grey.setColor(QPalette::Text, QColor(0x60, 0x60, 0x60));
+    QTest::newRow("grey text on a dark box") << grey_on_grey << false;
+    QPalette pale_selection = dark_palette();
+    pale_selection.setColor(QPalette::Highlight, QColor(0x99, 0xcc, 0xff));
+    QTest::newRow("white on a pale selection") << pale_selection << false;
+    QPalette dim_link = dark_palette();
+    dim_link.setColor(QPalette::Link, QColor(0x00, 0x33, 0x99));
+    QTest::newRow("dark blue link on dark") << dim_link << false;
 }
 
-// Elsewhere the desktop's palette stands, even where a program wrote Windows' value.
-void SystemThemeTest::app_mode_is_read_from_windows_settings_only_on_windows() {
-    QFETCH(QVariant, apps_use_light_theme);
-    QFETCH(AppMode, on_windows);
-    QTemporaryDir elsewhere;
-    const QString key = on_this_platform<QString>(
-        QStringLiteral(R"(HKEY_CURRENT_USER\Software\Velmora\Tests\Personalize)"),
-        elsewhere.filePath(QStringLiteral("personalize.ini")));
-    {
-        QSettings personalize(key, QSettings::NativeFormat);
-        personalize.clear();
-        if (apps_use_light_theme.isValid())
-            personalize.setValue(QStringLiteral("AppsUseLightTheme"), apps_use_light_theme);
-        personalize.sync();
-        QCOMPARE(personalize.status(), QSettings::NoError);
+void SystemThemeTest::palettes_are_readable_or_not() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, readable);
+    QCOMPARE(palette_readable(palette), readable);
+}
+
+// The user switches the system to dark and back while the window is open: the window follows
+// at once. Qt can be asked to switch from 6.8 on, on the platforms that let a program choose
+// its scheme (Windows, and so Wine; not the offscreen platform).
+void SystemThemeTest::follows_the_mode_the_user_switches_to() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    LookOfTheRun look;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    follow_desktop_app_mode();
+    auto test = open_window();
+    QWidget* root = test->window->root.get();
+    QVERIFY(QTest::qWaitForWindowExposed(root));
+    const double light = mean_lightness(root);
+    hints->setColorScheme(Qt::ColorScheme::Dark);
+    if (hints->colorScheme() != Qt::ColorScheme::Dark) {
+        hints->unsetColorScheme();
+        QSKIP("this Qt platform cannot switch the colour scheme");
     }
-    const std::optional<AppMode> read = windows_app_mode(key);
-    QSettings(key, QSettings::NativeFormat).clear();
-    QCOMPARE(read, on_this_platform<std::optional<AppMode>>(on_windows, std::nullopt));
+    QTRY_COMPARE(desktop_app_mode(), AppMode::dark);
+    if (QApplication::style()->name() == QStringLiteral("windows11")) {
+        qInfo("Windows 11's style draws the dark mode itself");
+    } else {
+        QTRY_COMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        QVERIFY(palette_readable(QApplication::palette()));
+        const bool programs = QApplication::palette() == dark_palette();
+        // The system's dark palette as measured, whichever was taken.
+        QApplication::setPalette(QPalette());
+        const QPalette system = QApplication::palette();
+        QCOMPARE(palette_readable(system), !programs);
+        apply_app_mode(AppMode::dark);
+        qInfo("system's dark palette: %s; taken: %s", qPrintable(contrasts(system)),
+              programs ? "the program's" : "the system's");
+    }
+    QTRY_VERIFY2(mean_lightness(root) < 0.3, qPrintable(QString::number(mean_lightness(root))));
+
+    hints->setColorScheme(Qt::ColorScheme::Light);
+    QTRY_COMPARE(desktop_app_mode(), AppMode::light);
+    QTRY_COMPARE(QApplication::style()->name(), start_style);
+    // Drawn as before the switch. Known fault: part of the window stays dark.
+    QEXPECT_FAIL("", "after a switch back to light part of the window stays dark", Continue);
+    QTRY_VERIFY2(std::abs(mean_lightness(root) - light) < 0.01,
+                 qPrintable(QStringLiteral("%1, before %2").arg(mean_lightness(root)).arg(light)));
+    hints->unsetColorScheme();
+#else
+    QSKIP("Qt before 6.8 cannot be asked to switch the colour scheme");
+#endif
 }
 
 QTEST_MAIN(SystemThemeTest)

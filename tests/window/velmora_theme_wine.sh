@@ -1,7 +1,8 @@
 #!/bin/sh
 # The window under Wine as Windows' settings ask for it, each case in a Wine prefix of its own
-# holding its registry values: dark with the app mode dark (AppsUseLightTheme = 0), light with
-# it light (1), and at 150 % (LogPixels = 144) 1.5 times as large as at 100 %. The window is
+# holding its registry values: dark with the app mode dark (AppsUseLightTheme = 0), with and
+# without an accent colour, light with it light (1), and at 150 % (LogPixels = 144) 1.5 times
+# as large as at 100 %. VELMORA_THEME_PICTURES names a folder to keep the pictures in. The window is
 # photographed on a virtual X server (photograph_window.sh); its mean lightness and its size
 # are read from the pictures (identify and convert, from imagemagick).
 # Usage: velmora_theme_wine.sh PATH/TO/velmora.exe RUN_WITH_WINE LIBRARY_PREFIX
@@ -26,6 +27,7 @@ fail() {
 
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
 desktop='HKCU\Control Panel\Desktop'
+dwm='HKCU\Software\Microsoft\Windows\DWM'
 
 # photograph CASE [KEY VALUE_NAME NUMBER]...: the window started in an empty folder, in a
 # fresh prefix holding those DWORD values, photographed as $work/CASE.png.
@@ -57,13 +59,20 @@ size() { identify -format '%w %h' "$work/$1.png"; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 photograph light "$personalize" AppsUseLightTheme 1
+# Wine has no accent colour, with which Qt's dark palette draws links black on dark grey: the
+# program's own palette is taken. With Windows' default accent (blue, 0078D4, stored as
+# AABBGGRR, 0xFFD47800) Qt's own dark palette is readable, and taken.
 photograph dark "$personalize" AppsUseLightTheme 0
+photograph dark_accent "$personalize" AppsUseLightTheme 0 "$dwm" AccentColor 4292114432
 photograph scaled "$personalize" AppsUseLightTheme 1 "$desktop" LogPixels 144
+if [ -n "${VELMORA_THEME_PICTURES:-}" ]; then cp "$work"/*.png "$VELMORA_THEME_PICTURES"/; fi
 
-light=$(lightness light) dark=$(lightness dark)
-echo "mean lightness: $light light, $dark dark"
+light=$(lightness light) dark=$(lightness dark) dark_accent=$(lightness dark_accent)
+echo "mean lightness: $light light, $dark dark, $dark_accent dark with an accent colour"
 below 0.7 "$light" || fail "the window is not light with AppsUseLightTheme = 1: $light"
 below "$dark" 0.3 || fail "the window is not dark with AppsUseLightTheme = 0: $dark"
+below "$dark_accent" 0.3 ||
+    fail "the window is not dark with AppsUseLightTheme = 0 and an accent colour: $dark_accent"
 
 read -r width height <<SIZE
 $(size light)
