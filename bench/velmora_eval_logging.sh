@@ -8,9 +8,8 @@ eval_program="$(realpath "${1:-build/velmora-eval}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-printf '%s\n' "' Ce fichier contient les variables et fonctions" "TxTVA_TN=20%" \
-    "TxTVA_TR=TxTVA_TN/2" "Calcul_TTC[Base;Taux]=Base*(1+Taux)" "FonctionA[x]=x^2" \
-    "FonctionB[y]=FonctionA[y]+10" >"$work/VARIABLES.TXT"
+# The template definitions, written by the program's own code (built beside velmora-eval).
+"$(dirname "$eval_program")/write_definitions_template" "$work"
 awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%d+1\n", i }' \
     >"$work/formulas"
 

@@ -12,9 +12,8 @@ bench_program="$(realpath "${2:-build/working_files_bench}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-printf '%s\n' "' Ce fichier contient les variables et fonctions" "TxTVA_TN=20%" \
-    "TxTVA_TR=TxTVA_TN/2" "Calcul_TTC[Base;Taux]=Base*(1+Taux)" "FonctionA[x]=x^2" \
-    "FonctionB[y]=FonctionA[y]+10" >"$work/VARIABLES.TXT"
+# The template definitions, written by the program's own code (built beside velmora-eval).
+"$(dirname "$eval_program")/write_definitions_template" "$work"
 : >"$work/MEMOIRE.TXT"
 # Files written a while ago, as a user's are: files changed within the last two seconds
 # are read again at every evaluation.

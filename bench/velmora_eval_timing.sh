@@ -17,13 +17,6 @@ timed() {
     cat "$work/time"
 }
 
-template="' Ce fichier contient les variables et fonctions
-TxTVA_TN=20%
-TxTVA_TR=TxTVA_TN/2
-Calcul_TTC[Base;Taux]=Base*(1+Taux)
-FonctionA[x]=x^2
-FonctionB[y]=FonctionA[y]+10"
-
 for count in 100000 10000; do
     mkdir "$work/sum$count"
     awk -v count="$count" 'BEGIN {
@@ -72,7 +65,8 @@ echo "--json, a formula of a megabyte of ')': response size in bytes, then the t
 cat "$work/time"
 
 mkdir "$work/mixed"
-printf '%s\n' "$template" >"$work/mixed/VARIABLES.TXT"
+# The template definitions, written by the program's own code (built beside velmora-eval).
+"$(dirname "$eval_program")/write_definitions_template" "$work/mixed"
 awk 'BEGIN {
     split("Calcul_TTC[100;TxTVA_TN]|1,5*2|2^10|FonctionB[3]|(1+2|ABS[RC[16]-10]|1/0|50%5|" \
           "RSP_FS[1000;2;100;10;100;0,2;0,25]|TxTVA_TR*1000|7\\2|Inconnue[1]", f, "|")

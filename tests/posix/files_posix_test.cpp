@@ -391,7 +391,9 @@ TEST_F(FilesPosix, LockClosedToOthersNeitherBlocksNorUnlocksASavePosix) {
         status = run_as_user(member, [&] {
             // The lock held is this test's, not the child's: the opening it inherited is closed.
             held.close();
-            const LockWaitNotice notice = [&] { static_cast<void>(::write(waiting[1], "w", 1)); };
+            const LockWaitNotice notice = [&] {
+                [[maybe_unused]] const ssize_t written = ::write(waiting[1], "w", 1);
+            };
             set_lock_wait_notice(&notice);
             return save_to_memory(directory(), 4, Number(mpz_class(4))).has_value();
         });

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ class FileSizeLimit {
 // passes.
 inline void end_child_unless(bool limit_set, std::string_view what) {
     if (limit_set) return;
-    static_cast<void>(write(STDERR_FILENO, what.data(), what.size()));
+    // Nothing more can be done when the error output refuses the explanation.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, what.data(), what.size());
     _exit(125);
 }
 
@@ -89,8 +91,9 @@ class ReadOnlyFolder {
     }
     ~ReadOnlyFolder() {
         if (as_nobody) {
-            static_cast<void>(seteuid(0));
-            static_cast<void>(setegid(0));
+            // A test process that cannot become root again would run its next tests as
+            // nobody and report their faults wrongly: it stops instead.
+            if (seteuid(0) != 0 || setegid(0) != 0) std::abort();
         }
         chmod(QFile::encodeName(folder).constData(), 0700);
     }
