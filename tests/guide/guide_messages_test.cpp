@@ -101,23 +101,33 @@ TEST(GuideMessages, EveryMessageOfTheEngineAndTheFilesIsInTheGuidesTableAndOnlyT
     EXPECT_EQ(mismatch.messages_not_from_program, QStringList());
 }
 
-// The window's own failures: the block of window_texts.h that opens with `heading` and ends
-// at the first empty line.
-QString failures_block(const QString& source, const QString& heading) {
+// A block of window_texts.h: from the line that opens with `heading` to the first empty line.
+QString texts_block(const QString& source, const QString& heading) {
     const qsizetype start = source.indexOf(heading);
     if (start < 0) return {};
     const qsizetype end = source.indexOf(u"\n\n"_s, start);
     return source.sliced(start, (end < 0 ? source.size() : end) - start);
 }
 
-TEST(GuideMessages, TheWindowsFailuresAreInTheGuidesTableAndOnlyThose) {
+// The window's texts shown on the result line in place of a result: its own failures, and
+// what Ctrl+L shows, each block held against its table of the guide.
+TEST(GuideMessages, TheWindowsTextsOfTheResultLineAreInTheGuidesTablesAndOnlyThose) {
     const QString source = source_of(u"window/window_texts.h"_s);
-    const QStringList failures = literal_texts(
-        failures_block(source, u"// Failures of the desktop, shown on the result line."_s));
-    ASSERT_FALSE(failures.isEmpty());
-    const Mismatch mismatch = compare(failures, guide_messages(u"message-fenetre"_s));
-    EXPECT_EQ(mismatch.texts_not_in_guide, QStringList());
-    EXPECT_EQ(mismatch.messages_not_from_program, QStringList());
+    const struct {
+        QString heading;
+        QString samp_class;
+    } blocks[] = {
+        {u"// Failures of the desktop, shown on the result line."_s, u"message-fenetre"_s},
+        {u"// How the last evaluation read the formula (Ctrl+L)"_s, u"message-lecture"_s},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.samp_class.toStdString());
+        const QStringList texts = literal_texts(texts_block(source, block.heading));
+        ASSERT_FALSE(texts.isEmpty());
+        const Mismatch mismatch = compare(texts, guide_messages(block.samp_class));
+        EXPECT_EQ(mismatch.texts_not_in_guide, QStringList());
+        EXPECT_EQ(mismatch.messages_not_from_program, QStringList());
+    }
 }
 
 // The reading of the headers and the comparison, on a small header: a text changed on one
