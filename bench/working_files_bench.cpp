@@ -1,8 +1,8 @@
 #include "files/definitions_file.h"
 #include "files/definitions_template.h"
-#include "files/picker_entries.h"
 #include "files/kept_file.h"
 #include "files/memory_file.h"
+#include "files/picker_entries.h"
 #include "files/working_files_in.h"
 
 #include "engine/pipeline.h"

@@ -2,8 +2,8 @@
 // MEMOIRE.TXT, written to a working directory and read back.
 
 #include "files/definitions_file.h"
-#include "files/picker_entries.h"
 #include "files/memory_file.h"
+#include "files/picker_entries.h"
 #include "fuzz/fuzz_input.h"
 
 #include <QFile>

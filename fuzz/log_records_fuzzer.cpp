@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(read.has_value());
     check_records(*read, most);
     if (bound >= log.size())
-        check(*read == read_log_records(log, true, may_end_with_torn_record(file.fileName()), most));
+        check(*read ==
+              read_log_records(log, true, may_end_with_torn_record(file.fileName()), most));
     return 0;
 }

@@ -94,9 +94,8 @@ void follow_desktop_app_mode() {
     apply_app_mode(desktop_app_mode());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QObject::connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged,
-                     QCoreApplication::instance(), [](Qt::ColorScheme) {
-                         apply_app_mode(desktop_app_mode());
-                     });
+                     QCoreApplication::instance(),
+                     [](Qt::ColorScheme) { apply_app_mode(desktop_app_mode()); });
 #endif
 }
 
