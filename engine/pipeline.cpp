@@ -70,6 +70,10 @@ EvaluationOutcome refuse_too_long_formula() {
     return failed_late(spend_work(budget, max_formula_length + 1, WorkKind::substitution).error());
 }
 
+QString typed_formula(QStringView formula_box_text) {
+    return replace_decimal_comma(formula_box_text.trimmed().toString());
+}
+
 EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,
                                       EngineState& state, const WorkingFiles& files) {
     state.working_text.reset();
@@ -80,7 +84,7 @@ EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOp
         return outcome;
     }
     if (trimmed.size() > max_formula_length) return refuse_too_long_formula();
-    const QString typed = replace_decimal_comma(trimmed.toString());
+    const QString typed = typed_formula(trimmed);
 
     if (std::vector<qsizetype> positions = parenthesis_check(typed); !positions.empty()) {
         EvaluationOutcome outcome = stop_with_error(

@@ -44,6 +44,10 @@ struct EvaluationOptions {
 // before any other check: for velmora-eval, which refuses such a line without keeping it.
 EvaluationOutcome refuse_too_long_formula();
 
+// The formula as an evaluation reads it and the log records it: the box's text without its
+// surrounding blanks, decimal commas as points.  " 1,5*2\n" -> "1.5*2"
+QString typed_formula(QStringView formula_box_text);
+
 // What "Evaluer" runs: checks, rewrites, definitions, variables, functions, final
 // evaluation, display text and log, deciding everything the window shows afterwards.
 EvaluationOutcome evaluate_expression(QStringView formula_box_text, EvaluationOptions options,

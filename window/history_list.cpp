@@ -1,6 +1,5 @@
 #include "window/history_list.h"
 
-#include "engine/formula_language.h"
 #include "engine/pipeline.h"
 #include "window/event_hook.h"
 #include "window/formula_box.h"
@@ -267,7 +266,7 @@ void remember_evaluation(FormulaHistory& history, const QString& formula,
     std::optional<LogRecord> calculation;
     if (!outcome.failure_kind && state.last_valid_result) {
         if (Expected<LogRecord> record =
-                log_record_of(replace_decimal_comma(formula.trimmed()), *state.last_valid_result))
+                log_record_of(typed_formula(formula), *state.last_valid_result))
             calculation = std::move(*record);
     }
     remember_formula(history, formula, calculation, logging);
