@@ -176,6 +176,8 @@ void SystemThemeTest::dark_mode_draws_a_dark_window_data() {
 void SystemThemeTest::dark_mode_draws_a_dark_window() {
     QFETCH(AppMode, mode);
     QFETCH(bool, dark);
+    if (start_style == QStringLiteral("windows11"))
+        QSKIP("Windows 11's style follows the system's mode itself, whatever the program asks");
     LookOfTheRun look;
     apply_app_mode(mode);
     QCOMPARE(QApplication::style()->name(), dark ? QStringLiteral("fusion") : start_style);
