@@ -214,9 +214,10 @@ void HistoryTest::f1_opens_the_guide_at_the_history() {
     QVERIFY(activate(w));
     set_formula(w, u"10+"_s);
     OpenHistory open = open_with_ctrl_h(w);
-    // As a window manager does; the shortcut is the active window's.
-    open.dialog->windowHandle()->requestActivate();
-    QTRY_COMPARE(QApplication::activeWindow(), open.dialog.data());
+    // As a window manager does; the shortcut is the active window's. Under Wine the first
+    // request, made as the dialog appears, may leave the calculator's window active: it is
+    // made again until the dialog is.
+    QTRY_VERIFY((open.dialog->activateWindow(), QApplication::activeWindow() == open.dialog));
     const QUrl page = guide_address(w.context.guide_folder, u"fenetre.html#historique"_s);
     QTest::keyClick(open.search, Qt::Key_F1);
     QCOMPARE(test->desktop->opened, QList<QUrl>{page});
