@@ -7,7 +7,6 @@
 #include "window/window_context.h"
 #include "window/window_texts.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
