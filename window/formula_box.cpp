@@ -6,6 +6,7 @@
 #include "window/program_colours.h"
 #include "window/window_texts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -216,6 +219,10 @@ void create_formula_box(FormulaBox& box, FormulaBoxHooks hooks, QWidget* parent)
     box.editor = new FormulaEditor(
         [&box, hooks](const QString& pasted) { insert_pasted(box, hooks, pasted); }, parent);
     QPlainTextEdit* editor = box.editor;
+    box.tell_focus = [editor] {
+        QAccessibleEvent focus(editor, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    };
     // The label names the box for screen readers.
     box.label->setBuddy(editor);
     editor->setAccessibleName(window_texts::formula_box);
@@ -286,16 +293,28 @@ void replace_formula(FormulaBox& box, const QString& text) {
         box.tell_screen_reader(text);
 }
 
+// A screen reader looks at the box some time after the program acted and reads it as it is
+// by then; Orca, besides, says again any text that comes into the box holding its focus just
+// after Enter, taking it for a completion of what was typed, and takes a box whose cursor moves
+// while it holds the keyboard for its focus without a word. So the text goes in while the
+// reader's focus is still on the control that was used, which no reader voices, the box's own
+// cursor staying where it was; then the box takes the keyboard, which the reader announces
+// with the box's line, the insertion in it; and only then does the cursor go after the text.
 void insert_in_formula(FormulaBox& box, const QString& text) {
     const QScopedValueRollback by_program(box.inserting_text, true);
-    QTextCursor cursor = box.editor->textCursor();
-    cursor.clearSelection();
-    cursor.insertText(text, QTextCharFormat());
-    box.editor->setTextCursor(cursor);
+    QTextCursor inserting = box.editor->textCursor();
+    inserting.clearSelection();
+    QTextCursor staying = inserting;
+    staying.setKeepPositionOnInsert(true);
+    box.editor->setTextCursor(staying);
+    inserting.insertText(text, QTextCharFormat());
+    give_formula_the_keyboard(box);
+    box.editor->setTextCursor(inserting);
 }
 
 void give_formula_the_keyboard(FormulaBox& box) {
     box.editor->setFocus(Qt::OtherFocusReason);
+    if (std::exchange(box.focus_untold, false)) box.tell_focus();
 }
 
 void show_earlier_formula(FormulaBox& box) {

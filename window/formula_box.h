@@ -25,8 +25,13 @@ struct FormulaBox {
     bool inserting_text = false;
     // True while the box opens its own context menu, which takes no other request meanwhile.
     bool opening_context_menu = false;
+    // True when the box has the keyboard back from a popup that Qt told screen readers nothing
+    // of: the next return of the keyboard tells them.
+    bool focus_untold = false;
     // What the box has the screen reader told about its own changes.
     std::function<void(const QString& text)> tell_screen_reader;
+    // Tells screen readers that the box has the keyboard, when Qt did not (tests record it).
+    std::function<void()> tell_focus;
 };
 
 // What the box's own keys and the user's edits ask of the rest of the window.
@@ -79,10 +84,13 @@ QString formula_box_text(const FormulaBox& box);
 void replace_formula(FormulaBox& box, const QString& text);
 
 // Inserts at the box's insertion cursor, whether or not the box has the focus, never over
-// a selection (the selected text stays), and leaves the cursor after the new text.
+// a selection (the selected text stays), gives the box the keyboard and leaves the cursor
+// after the new text. The insertion is heard once, in the box's line a screen reader reads
+// as the box takes the keyboard back.
 void insert_in_formula(FormulaBox& box, const QString& text);
 
-// The box takes the keyboard back after an action, its cursor where the action left it.
+// The box takes the keyboard back after an action, its cursor where the action left it;
+// screen readers are told of it when it comes back from a popup without their knowing.
 void give_formula_the_keyboard(FormulaBox& box);
 
 // The formula evaluated before (or after) the shown one, in this run or the log.

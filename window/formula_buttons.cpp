@@ -40,8 +40,8 @@ void follow_outcome(FormulaButtons& buttons, const EvaluationOutcome& outcome,
         buttons.insert_result->setEnabled(context.state.last_valid_result.has_value());
 }
 
-// The editing buttons give the box the keyboard before they change its text, so that a
-// screen reader hears the return to the box and then the new formula.
+// The editing buttons give the box the keyboard back; the formula they put in is heard in the
+// box's line read on its return.
 void reuse_result(FormulaBox& formula, ResultArea& result, WindowContext& context) {
     give_formula_the_keyboard(formula);
     const QString text = formula_box_text(formula).trimmed();
@@ -52,11 +52,13 @@ void reuse_result(FormulaBox& formula, ResultArea& result, WindowContext& contex
 }
 
 void insert_last_result(FormulaBox& formula, const WindowContext& context) {
-    give_formula_the_keyboard(formula);
     if (context.state.last_valid_result) {
-        if (Expected<QString> text = canonical_text(*context.state.last_valid_result))
+        if (Expected<QString> text = canonical_text(*context.state.last_valid_result)) {
             insert_in_formula(formula, *text);
+            return;
+        }
     }
+    give_formula_the_keyboard(formula);
 }
 
 void clear_formula(FormulaBox& formula, ResultArea& result) {

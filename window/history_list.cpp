@@ -110,20 +110,21 @@ Qt::KeyboardModifiers modifiers_but_keypad(const QKeyEvent& key) {
     return key.modifiers() & ~Qt::KeypadModifier;
 }
 
-// What was chosen lands in the box: the formula in place of the box's text, or the result
-// at its cursor. The keyboard goes back first, so that a screen reader hears the return to
-// the box and then its new text, as after a memory or a picker; the result line and the
-// buttons go as they go when the user types.
+// What was chosen lands in the box, which takes the keyboard back: the formula in place of
+// the box's text, or the result at its cursor, heard in the box's line read on its return,
+// as after a memory or a picker; the result line and the buttons go as they go when the
+// user types.
 void put_in_formula(const PastCalculation& chosen, bool result_only,
                     const HistoryNeighbours& neighbours) {
     FormulaBox& formula = neighbours.formula;
-    give_formula_the_keyboard(formula);
     clear_result_on_change(neighbours.result, neighbours.memory);
     end_walk(formula.history);
-    if (result_only)
+    if (result_only) {
         insert_in_formula(formula, chosen.result);
-    else
-        replace_formula(formula, chosen.formula);
+        return;
+    }
+    give_formula_the_keyboard(formula);
+    replace_formula(formula, chosen.formula);
 }
 
 void choose(const HistoryDialog& parts, bool result_only, const HistoryNeighbours& neighbours) {

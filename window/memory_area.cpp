@@ -171,10 +171,11 @@ void save_result_to_memory(MemoryArea& memory, MemoryNeighbours neighbours, Wind
 }
 
 void recall_memory_slot(MemoryNeighbours neighbours, WindowContext& context, int slot) {
-    give_formula_the_keyboard(neighbours.formula);
     empty_result(neighbours.result_line);
     if (std::optional<QString> text = recall_from_memory(context.directory, slot))
         insert_in_formula(neighbours.formula, *text);
+    else
+        give_formula_the_keyboard(neighbours.formula);
 }
 
 }  // namespace velmora

@@ -7,10 +7,10 @@
 #include "window/window_context.h"
 #include "window/window_texts.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <array>
 
@@ -40,7 +40,7 @@ void choose_slot(QMenu* menu, int slot) {
     action->trigger();
 }
 
-void show_menu(MemoryArea& memory, const FormulaBox& formula, const QString& title,
+void show_menu(MemoryArea& memory, FormulaBox& formula, const QString& title,
                const std::vector<MemoryMenuEntry>& entries,
                const std::function<void(int slot)>& act) {
     QPlainTextEdit* box = formula.editor;
@@ -67,10 +67,11 @@ void show_menu(MemoryArea& memory, const FormulaBox& formula, const QString& tit
         return true;
     });
     // The box gets the keyboard back from the closing menu without screen readers being
-    // told, and they would then not read what the choice inserts there: they are told.
-    QObject::connect(menu, &QMenu::aboutToHide, box, [box] {
-        QAccessibleEvent focus(box, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+    // told: they are told when the box takes it back, by the choice once it has put its
+    // text in (before, they would hear the text twice), or just after a menu left unchosen.
+    QObject::connect(menu, &QMenu::aboutToHide, box, [&formula, box] {
+        formula.focus_untold = true;
+        QTimer::singleShot(0, box, [&formula] { give_formula_the_keyboard(formula); });
     });
     menu->setActiveAction(first_enabled);
     menu->popup(box->viewport()->mapToGlobal(box->cursorRect().bottomLeft()));

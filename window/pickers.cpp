@@ -127,13 +127,14 @@ void show_lists(Pickers& pickers) {
     show_list(pickers.variables, pickers.lists.variables);
 }
 
-// The box takes the keyboard first, so that a screen reader reads what comes in.
+// The entry goes in at the box's cursor, and the box takes the keyboard back.
 void insert_chosen_entry(const PickerList& list, FormulaBox& formula, ResultLine& result_line,
                          int index) {
-    give_formula_the_keyboard(formula);
     empty_result(result_line);
     if (index >= 0 && index < list.entries.size())
         insert_in_formula(formula, list.entries.at(index));
+    else
+        give_formula_the_keyboard(formula);
 }
 
 }  // namespace

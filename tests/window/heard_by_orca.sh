@@ -278,6 +278,12 @@ step "open the function list" Down
 expect "Calcul_TTC[Base;Taux]"
 step "choose" Return
 expect "2*Calcul_TTC[Base;Taux]"
+expect_times 1 "Calcul_TTC[Base;Taux]"
+# The last result, 12, inserted by Enter on the button: said once, in the box's line.
+tab_to "Insérer le dernier résultat"
+step "insert the last result" Return
+expect "2*Calcul_TTC[Base;Taux]12"
+expect_times 1 "12"
 
 press ctrl+a
 type_text "2+3"

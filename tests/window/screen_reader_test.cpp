@@ -1,5 +1,6 @@
 #include "tests/platform_expectations.h"
 #include "window/announce.h"
+#include "window/event_hook.h"
 #include "window/focus_frame.h"
 #include "window/mark_description.h"
 #include "window/memory_menus.h"
@@ -12,8 +13,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTimer>
+
+#include <optional>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -41,6 +45,8 @@ class ScreenReaderTest : public QObject {
     void recall_buttons_describe_their_slot();
     void the_box_has_the_keyboard_before_its_text_changes_data();
     void the_box_has_the_keyboard_before_its_text_changes();
+    void an_insertion_is_heard_once_in_the_returning_box_data();
+    void an_insertion_is_heard_once_in_the_returning_box();
     void a_recalled_formula_is_heard_once_data();
     void a_recalled_formula_is_heard_once();
     void ctrl_c_with_nothing_to_copy_says_so();
@@ -351,21 +357,12 @@ void ScreenReaderTest::recall_buttons_describe_their_slot() {
 void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes_data() {
     QTest::addColumn<Action>("action");
     QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->formula_buttons.reuse); });
-    QTest::newRow("insert the last result")
-        << Action([](TestWindow& t) { click(t.window->formula_buttons.insert_result); });
     QTest::newRow("clear the formula")
         << Action([](TestWindow& t) { click(t.window->formula_buttons.clear); });
-    QTest::newRow("RM2") << Action(
-        [](TestWindow& t) { click(t.window->memory.recall_buttons[1]); });
-    QTest::newRow("function picker") << Action([](TestWindow& t) {
-        QComboBox* picker = t.window->pickers.functions;
-        picker->showPopup();
-        QTest::keyClick(picker->view(), Qt::Key_Return);
-    });
 }
 
 // A screen reader hears the return to the box, then the new text: the box has the focus
-// when its text changes.
+// when its whole text is replaced.
 void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
     QFETCH(Action, action);
     auto test = window_with_a_result();
@@ -379,6 +376,87 @@ void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes() {
     action(*test);
     QVERIFY(!focused_at_changes.isEmpty());
     QCOMPARE(focused_at_changes, QList<bool>(focused_at_changes.size(), true));
+}
+
+namespace {
+
+// What screen readers are told of the formula box, in order, as Qt tells it: "focus" when the
+// box takes the keyboard (from another control, not back from a popup, which Qt tells nobody)
+// or the box tells it itself, "text" when text goes in (Qt's text-inserted event follows the
+// document's change), "caret" when its cursor moves (Qt's caret-moved event).
+std::shared_ptr<QStringList> follow_the_box(FormulaBox& box) {
+    auto told = std::make_shared<QStringList>();
+    watch_events(box.editor, [told](QEvent& event) {
+        if (event.type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent&>(event).reason() != Qt::PopupFocusReason)
+            told->append(QStringLiteral("focus"));
+    });
+    box.tell_focus = [told] { told->append(QStringLiteral("focus")); };
+    QObject::connect(box.editor->document(), &QTextDocument::contentsChange, box.editor,
+                     [told](int, int, int added) {
+                         if (added > 0) told->append(QStringLiteral("text"));
+                     });
+    QObject::connect(box.editor, &QPlainTextEdit::cursorPositionChanged, box.editor,
+                     [told] { told->append(QStringLiteral("caret")); });
+    return told;
+}
+
+}  // namespace
+
+void ScreenReaderTest::an_insertion_is_heard_once_in_the_returning_box_data() {
+    QTest::addColumn<Action>("insert");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("function picker, by Enter") << Action([](TestWindow& t) {
+        QComboBox* picker = t.window->pickers.functions;
+        picker->setFocus(Qt::TabFocusReason);
+        picker->showPopup();
+        QTRY_VERIFY(picker->view()->isVisible());
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+    }) << QStringLiteral("ABS[nombre]");
+    QTest::newRow("Insérer le dernier résultat") << Action([](TestWindow& t) {
+        t.window->formula_buttons.insert_result->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.window->formula_buttons.insert_result, Qt::Key_Space);
+    }) << QStringLiteral("2469.0");
+    QTest::newRow("RM2") << Action([](TestWindow& t) {
+        t.window->memory.recall_buttons[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t.window->memory.recall_buttons[1], Qt::Key_Space);
+    }) << QStringLiteral("7");
+    QTest::newRow("Ctrl+R, then Enter") << Action([](TestWindow& t) {
+        QTest::keyClick(t.window->formula.editor, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(open_menu() != nullptr);
+        QTest::keyClick(open_menu(), Qt::Key_Return);  // RM2, the first filled slot
+        QTRY_VERIFY(open_menu() == nullptr);
+    }) << QStringLiteral("7");
+}
+
+// Screen readers read the box as it is when they come to it, some time after the program
+// acted, and Orca takes any text entering the box it has the focus of just after Enter for a
+// completion and says it again. So an insertion from another control reaches them before the
+// box's return, which then reads the line with the text in it, and its cursor moves after the
+// text only once the box is back (a cursor moving in the focused box before would have the
+// reader take the box silently). Nothing more is told.
+void ScreenReaderTest::an_insertion_is_heard_once_in_the_returning_box() {
+    QFETCH(Action, insert);
+    QFETCH(QString, inserted);
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QVERIFY(activate(w));
+    set_formula(w, QStringLiteral("2*"));
+    // The chords are pressed in the box, the other controls reached by Tab.
+    if (QString::fromUtf8(QTest::currentDataTag()).contains(u"Ctrl+"))
+        w.formula.editor->setFocus(Qt::TabFocusReason);
+    else
+        w.formula_buttons.evaluate->setFocus(Qt::TabFocusReason);
+    auto heard = record_announcements(w);
+    auto told = follow_the_box(w.formula);
+    insert(*test);
+    if (QTest::currentTestFailed()) return;
+
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("2*") + inserted);
+    QCOMPARE(w.formula.editor->textCursor().position(), 2 + inserted.size());
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+    QCOMPARE(*told, (QStringList{"text", "focus", "caret"}));
+    QCOMPARE(*heard, QStringList{});
 }
 
 void ScreenReaderTest::a_recalled_formula_is_heard_once_data() {
