@@ -312,6 +312,37 @@ void insert_in_formula(FormulaBox& box, const QString& text) {
     box.editor->setTextCursor(inserting);
 }
 
+// As for an insertion, the text changes while the reader's focus is elsewhere and the cursor
+// goes last only once the box has the keyboard. A cursor moved meanwhile would have Orca take
+// the box silently, unless it lands where the reader last saw it: so the new text is built
+// around the cursor, which ends the one edit at the offset it had.
+void replace_formula_from_elsewhere(FormulaBox& box, const QString& text) {
+    const QScopedValueRollback by_program(box.inserting_text, true);
+    remove_error_marks(box.marks);
+    QTextCursor staying = box.editor->textCursor();
+    staying.clearSelection();
+    staying.setKeepPositionOnInsert(true);
+    box.editor->setTextCursor(staying);
+    const int before = staying.position();
+    const int kept = std::min(before, static_cast<int>(text.size()));
+    QTextCursor editing(box.editor->document());
+    editing.beginEditBlock();
+    // After the cursor, the end of the new text; before it, the new beginning put in front
+    // of the old one (the cursor moving on by as much), then the old one taken out.
+    editing.setPosition(before);
+    editing.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editing.insertText(text.sliced(kept), QTextCharFormat());
+    editing.setPosition(0);
+    editing.insertText(text.first(kept), QTextCharFormat());
+    editing.setPosition(kept + before, QTextCursor::KeepAnchor);
+    editing.removeSelectedText();
+    editing.endEditBlock();
+    give_formula_the_keyboard(box);
+    QTextCursor last(box.editor->document());
+    last.movePosition(QTextCursor::End);
+    box.editor->setTextCursor(last);
+}
+
 void give_formula_the_keyboard(FormulaBox& box) {
     box.editor->setFocus(Qt::OtherFocusReason);
     if (std::exchange(box.focus_untold, false)) box.tell_focus();

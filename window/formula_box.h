@@ -89,6 +89,11 @@ void replace_formula(FormulaBox& box, const QString& text);
 // as the box takes the keyboard back.
 void insert_in_formula(FormulaBox& box, const QString& text);
 
+// Replaces the whole content from another control, as "Réutiliser le résultat()" does, as
+// replace_formula does, then gives the box the keyboard with the cursor last. As with an
+// insertion, the new text is heard once, in the line read as the box takes the keyboard.
+void replace_formula_from_elsewhere(FormulaBox& box, const QString& text);
+
 // The box takes the keyboard back after an action, its cursor where the action left it;
 // screen readers are told of it when it comes back from a popup without their knowing.
 void give_formula_the_keyboard(FormulaBox& box);

@@ -43,12 +43,13 @@ void follow_outcome(FormulaButtons& buttons, const EvaluationOutcome& outcome,
 // The editing buttons give the box the keyboard back; the formula they put in is heard in the
 // box's line read on its return.
 void reuse_result(FormulaBox& formula, ResultArea& result, WindowContext& context) {
-    give_formula_the_keyboard(formula);
     const QString text = formula_box_text(formula).trimmed();
-    if (text.isEmpty())
-        report_failure(result.line, context, messages::empty_formula);
-    else
-        replace_formula(formula, u'(' + text + u')');
+    if (!text.isEmpty()) {
+        replace_formula_from_elsewhere(formula, u'(' + text + u')');
+        return;
+    }
+    give_formula_the_keyboard(formula);
+    report_failure(result.line, context, messages::empty_formula);
 }
 
 void insert_last_result(FormulaBox& formula, const WindowContext& context) {

@@ -284,6 +284,13 @@ tab_to "Insérer le dernier résultat"
 step "insert the last result" Return
 expect "2*Calcul_TTC[Base;Taux]12"
 expect_times 1 "12"
+# The formula put between brackets by Enter on "Réutiliser le résultat()": said once too.
+press ctrl+a
+type_text "7-2"
+tab_to "Réutiliser le résultat"
+step "reuse the formula" Return
+expect "(7-2)"
+expect_times 1 "7-2"
 
 press ctrl+a
 type_text "2+3"

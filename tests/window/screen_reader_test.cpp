@@ -47,6 +47,8 @@ class ScreenReaderTest : public QObject {
     void the_box_has_the_keyboard_before_its_text_changes();
     void an_insertion_is_heard_once_in_the_returning_box_data();
     void an_insertion_is_heard_once_in_the_returning_box();
+    void a_reused_formula_is_heard_once_in_the_returning_box_data();
+    void a_reused_formula_is_heard_once_in_the_returning_box();
     void a_recalled_formula_is_heard_once_data();
     void a_recalled_formula_is_heard_once();
     void ctrl_c_with_nothing_to_copy_says_so();
@@ -356,7 +358,6 @@ void ScreenReaderTest::recall_buttons_describe_their_slot() {
 
 void ScreenReaderTest::the_box_has_the_keyboard_before_its_text_changes_data() {
     QTest::addColumn<Action>("action");
-    QTest::newRow("reuse") << Action([](TestWindow& t) { click(t.window->formula_buttons.reuse); });
     QTest::newRow("clear the formula")
         << Action([](TestWindow& t) { click(t.window->formula_buttons.clear); });
 }
@@ -457,6 +458,60 @@ void ScreenReaderTest::an_insertion_is_heard_once_in_the_returning_box() {
     QCOMPARE(QApplication::focusWidget(), w.formula.editor);
     QCOMPARE(*told, (QStringList{"text", "focus", "caret"}));
     QCOMPARE(*heard, QStringList{});
+}
+
+void ScreenReaderTest::a_reused_formula_is_heard_once_in_the_returning_box_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("cursor last") << QStringLiteral("1234,5*2") << 8;
+    QTest::newRow("cursor inside") << QStringLiteral("1234,5*2") << 3;
+    QTest::newRow("cursor first") << QStringLiteral("1234,5*2") << 0;
+    QTest::newRow("spaces trimmed") << QStringLiteral("  2*3 ") << 4;
+}
+
+// "Réutiliser le résultat()" by Enter: as an insertion, the text changes before the box's
+// return, which reads the line with it, and any cursor move told before that return stays at
+// the offset the reader last saw, so that it does not take the box silently. The cursor then
+// goes last, and Ctrl+Z gives the typed formula back at once.
+void ScreenReaderTest::a_reused_formula_is_heard_once_in_the_returning_box() {
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QVERIFY(activate(w));
+    set_formula(w, typed);
+    QTextCursor placed = w.formula.editor->textCursor();
+    placed.setPosition(cursor);
+    w.formula.editor->setTextCursor(placed);
+    w.formula_buttons.reuse->setFocus(Qt::TabFocusReason);
+    auto heard = record_announcements(w);
+    QStringList told;
+    watch_events(w.formula.editor, [&told](QEvent& event) {
+        if (event.type() == QEvent::FocusIn) told.append(QStringLiteral("focus"));
+    });
+    QObject::connect(w.formula.editor->document(), &QTextDocument::contentsChange, w.formula.editor,
+                     [&told](int, int, int added) {
+                         if (added > 0) told.append(QStringLiteral("text"));
+                     });
+    QObject::connect(
+        w.formula.editor, &QPlainTextEdit::cursorPositionChanged, w.formula.editor, [&] {
+            told.append(QStringLiteral("caret %1").arg(w.formula.editor->textCursor().position()));
+        });
+    QTest::keyClick(w.formula_buttons.reuse, Qt::Key_Return);
+
+    const QString reused = u'(' + typed.trimmed() + u')';
+    QCOMPARE(w.formula.editor->toPlainText(), reused);
+    QCOMPARE(QApplication::focusWidget(), w.formula.editor);
+    const qsizetype focus = told.indexOf(QStringLiteral("focus"));
+    QVERIFY2(focus >= 0, qPrintable(told.join(u", ")));
+    QVERIFY2(told.first(focus).contains(QStringLiteral("text")), qPrintable(told.join(u", ")));
+    for (const QString& before : told.first(focus))
+        if (before != QStringLiteral("text"))
+            QCOMPARE(before, QStringLiteral("caret %1").arg(cursor));
+    QCOMPARE(told.sliced(focus + 1), QStringList{QStringLiteral("caret %1").arg(reused.size())});
+    QCOMPARE(*heard, QStringList{});
+    QTest::keyClick(w.formula.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.formula.editor->toPlainText(), typed);
 }
 
 void ScreenReaderTest::a_recalled_formula_is_heard_once_data() {
