@@ -1,13 +1,18 @@
 #include "window/accessible_roles.h"
 
+#include "window/event_hook.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
+#include <QWindow>
 
 namespace velmora {
 namespace {
@@ -292,10 +297,33 @@ void read_in_role(QWidget* widget, const char* role) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// Keeps from `root`'s native window its focus changes with the program's popups. A popup (a
+// menu, a picker's list) takes the keyboard from the native window while it is open, the
+// window staying the application's active one, and Qt's widget window reports each focus
+// change of its native window as a change of the window's "active" state, which Qt's AT-SPI
+// bridge reads as the window's activation: Orca then reads the window's title inside the menu,
+// and again after the choice. Kept away are the loss of the keyboard to a popup, and its
+// return while the window is still the active one (after a true deactivation, when another
+// program had the keyboard, the return is told). The widgets' focus is moved by Qt's popup
+// handling, unaffected.
+void keep_window_active_beside_popups(QWidget* root) {
+    intercept_events(root->windowHandle(), [root](QEvent& event) {
+        if (event.type() == QEvent::FocusOut)
+            return static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason;
+        if (event.type() == QEvent::FocusIn) return QApplication::activeWindow() == root;
+        return false;
+    });
+}
+
 }  // namespace
 
 void read_as_main_window(QWidget* root) {
     read_in_role(root, main_window_role);
+    watch_events(root, [root, kept = false](QEvent& event) mutable {
+        if (kept || event.type() != QEvent::Show || root->windowHandle() == nullptr) return;
+        keep_window_active_beside_popups(root);
+        kept = true;
+    });
 }
 
 void read_as_popup_menu(QMenu* menu) {

@@ -13,7 +13,8 @@ namespace velmora {
 // can only take the focus), and a picker is named by its label with its entry as its value
 // (on Linux Qt names it by its entry).
 
-// Marks `root` as the program's main window.
+// Marks `root` as the program's main window. Its popups (menus, a picker's list) leave it
+// the active window for screen readers too, so that they do not read its title again.
 void read_as_main_window(QWidget* root);
 
 // Marks `menu`, a popup menu whose parent is the main window, as a menu of that window: while
