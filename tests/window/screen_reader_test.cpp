@@ -63,6 +63,14 @@ QMenu* open_menu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// Ctrl+`chord` pressed in the formula box of `window`, made active: the memory menu that
+// opened, or null.
+QMenu* open_memory_menu(MainWindow& window, Qt::Key chord) {
+    if (!activate(window)) return nullptr;
+    QTest::keyClick(window.formula.editor, chord, Qt::ControlModifier);
+    return open_menu();
+}
+
 QStringList entry_texts(const QMenu* menu) {
     QStringList texts;
     for (const QAction* action : menu->actions()) texts.append(action->text());
@@ -323,9 +331,7 @@ void ScreenReaderTest::escape_closes_a_memory_menu_changing_nothing() {
 void ScreenReaderTest::ctrl_r_inserts_a_filled_slot() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    QVERIFY(activate(w));
-    QTest::keyClick(w.formula.editor, Qt::Key_R, Qt::ControlModifier);
-    QMenu* menu = open_menu();
+    QMenu* menu = open_memory_menu(w, Qt::Key_R);
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->accessibleName(), QStringLiteral("Insérer une mémoire"));
     QCOMPARE(entry_texts(menu), (QStringList{"RM1 : (Vide)", "RM2 : 7", "RM3 : (Vide)",
@@ -358,9 +364,7 @@ void ScreenReaderTest::memory_menus_are_menus_of_the_window() {
     QFETCH(QList<bool>, enabled);
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    QVERIFY(activate(w));
-    QTest::keyClick(w.formula.editor, Qt::Key(chord), Qt::ControlModifier);
-    QMenu* menu = open_menu();
+    QMenu* menu = open_memory_menu(w, Qt::Key(chord));
     QVERIFY(menu != nullptr);
 
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
@@ -394,9 +398,7 @@ void ScreenReaderTest::memory_menus_are_menus_of_the_window() {
 void ScreenReaderTest::a_disabled_slot_is_reached_and_heard_with_its_state() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    QVERIFY(activate(w));
-    QTest::keyClick(w.formula.editor, Qt::Key_R, Qt::ControlModifier);
-    QMenu* menu = open_menu();
+    QMenu* menu = open_memory_menu(w, Qt::Key_R);
     QVERIFY(menu != nullptr);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
     QVERIFY(read->focusChild() == nullptr);
