@@ -129,6 +129,8 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   # The installer, for the current user and for all users: installed, started from its
   # Start-menu entry, removed.
   if(MAKENSIS_PROGRAM)
-    velmora_add_package_test(windows_installer NSIS exe check-windows-installer)
+    velmora_add_package_test(
+      windows_installer NSIS exe check-windows-installer
+      ${CMAKE_BINARY_DIR}/_CPack_Packages/${CPACK_SYSTEM_NAME}/NSIS/project.nsi)
   endif()
 endif()

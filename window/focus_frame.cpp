@@ -37,12 +37,13 @@ QColor focus_frame_colour(const QPalette& palette) {
 }
 
 void frame_focus_of(QPlainTextEdit* box) {
-    const QPalette& palette = box->palette();
-    box->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: %1px solid %2; }"
-                       "QPlainTextEdit:focus { border-color: %3; }")
+    style_from_palette(box, box->parentWidget(), [](const QPalette& palette) {
+        return QStringLiteral(
+                   "QPlainTextEdit { border: %1px solid %2; }"
+                   "QPlainTextEdit:focus { border-color: %3; }")
             .arg(focus_frame_width)
-            .arg(palette.color(QPalette::Mid).name(), focus_frame_colour(palette).name()));
+            .arg(palette.color(QPalette::Mid).name(), focus_frame_colour(palette).name());
+    });
     // Sizes measured right after, such as the frame's width, include the new frame.
     box->ensurePolished();
 }

@@ -17,8 +17,8 @@ inline constexpr int focus_frame_width = 2;
 QColor focus_frame_colour(const QPalette& palette);
 
 // The formula box framed by focus_frame_width pixels: the palette's mid colour at rest, the
-// focus colour while the box has the keyboard. The frame does not change size, so the text
-// never moves.
+// focus colour while the box has the keyboard, both those of the parent's palette, followed
+// when it changes. The frame does not change size, so the text never moves.
 void frame_focus_of(QPlainTextEdit* box);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "window/event_hook.h"
 #include "window/formula_box.h"
 #include "window/formula_history.h"
+#include "window/guide_help.h"
 #include "window/result_area.h"
 #include "window/window_context.h"
 #include "window/window_controls.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -243,6 +245,11 @@ void open_history(const HistoryNeighbours& neighbours, WindowContext& context) {
                      [parts, &context] { context.announcer(*parts.dialog, parts.count->text()); });
     QObject::connect(dialog, &QDialog::rejected, dialog,
                      [neighbours] { give_formula_the_keyboard(neighbours.formula); });
+    // The window's F1 does not reach into the dialog, which has a page of its own.
+    auto* help = new QShortcut(QKeySequence::HelpContents, dialog);
+    QObject::connect(help, &QShortcut::activated, dialog, [neighbours, &context] {
+        open_guide(neighbours.result.line, context, QStringLiteral("fenetre.html#historique"));
+    });
     for (QWidget* keyed : {static_cast<QWidget*>(parts.search), static_cast<QWidget*>(parts.list)})
         intercept_events(keyed, [parts, keyed, neighbours](QEvent& event) {
             return event.type() == QEvent::KeyPress &&

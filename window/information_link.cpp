@@ -49,9 +49,12 @@ QLabel* create_information_link(FormulaBox& formula, ResultLine& result_line,
     link->setToolTip(window_texts::tips::information_link);
     // Reached with Tab and opened with Enter, Return or Space; a dotted frame shows the focus.
     link->setFocusPolicy(Qt::TabFocus);
-    link->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid transparent; }"
-                                       "QLabel:focus { border: 1px dotted %1; }")
-                            .arg(program_colours(root->palette()).link.name()));
+    style_from_palette(link, root, [](const QPalette& palette) {
+        return QStringLiteral(
+                   "QLabel { color: %1; border: 1px solid transparent; }"
+                   "QLabel:focus { border: 1px dotted %1; }")
+            .arg(program_colours(palette).link.name());
+    });
     link->setCursor(Qt::PointingHandCursor);
     watch_events(link, [&formula, &result_line, &context](QEvent& event) {
         if (is_pressing(event)) open_link(formula, result_line, context);

@@ -1,6 +1,9 @@
 #include "window/program_colours.h"
 
+#include "window/event_hook.h"
+
 #include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +56,19 @@ double contrast_ratio(const QColor& first, const QColor& second) {
     const double one = relative_luminance(first);
     const double other = relative_luminance(second);
     return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+void style_from_palette(QWidget* styled, QWidget* source,
+                        std::function<QString(const QPalette&)> sheet_for) {
+    // Setting a style sheet polishes the widget again, even with the same sheet.
+    const auto restyle = [styled, source, sheet_for = std::move(sheet_for)] {
+        const QString sheet = sheet_for(source->palette());
+        if (sheet != styled->styleSheet()) styled->setStyleSheet(sheet);
+    };
+    restyle();
+    watch_events(source, [restyle](QEvent& event) {
+        if (event.type() == QEvent::PaletteChange) restyle();
+    });
 }
 
 }  // namespace velmora

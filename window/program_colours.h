@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
+
+#include <functional>
 
 class QPalette;
+class QWidget;
 
 namespace velmora {
 
@@ -24,5 +28,11 @@ ProgramColours program_colours(const QPalette& palette);
 // luminance) to 21 (black on white); their alpha is ignored.
 //   contrast_ratio(Qt::black, Qt::white) == 21
 double contrast_ratio(const QColor& first, const QColor& second);
+
+// Gives `styled` the style sheet that `sheet_for` makes from `source`'s palette, now and each
+// time that palette changes, as when the system switches between its light and dark modes: a
+// style sheet's colours are fixed when it is set.
+void style_from_palette(QWidget* styled, QWidget* source,
+                        std::function<QString(const QPalette&)> sheet_for);
 
 }  // namespace velmora

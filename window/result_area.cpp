@@ -18,7 +18,7 @@ namespace velmora {
 
 void create_result_area(ResultArea& result, FormulaBox& formula, WindowContext& context) {
     QWidget* root = context.window;
-    result.line = create_result_line(root);
+    create_result_line(result.line, root);
     result.line.view->setAccessibleName(window_texts::result_line);
     result.copy = make_button(window_texts::copy_result, window_texts::tips::copy_result, root);
     result.copy->setEnabled(false);

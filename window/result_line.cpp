@@ -15,16 +15,16 @@ constexpr int vertical_padding = 5;
 // so that nothing below the line ever moves.
 constexpr int lines_shown = 2;
 
-QString style_sheet(const ResultLine& line) {
+QString style_sheet(Colour colour, const QPalette& palette) {
     return QStringLiteral(
                "QTextEdit { border: %1px solid palette(window-text); padding: %2px 0px; "
                "background: palette(window); color: %3; }"
                "QTextEdit:focus { border-color: %4; }")
         .arg(border_width)
         .arg(vertical_padding)
-        .arg(line.colour == Colour::red ? line.failure_colour.name()
-                                        : QStringLiteral("palette(window-text)"),
-             line.focus_colour.name());
+        .arg(colour == Colour::red ? program_colours(palette).failure.name()
+                                   : QStringLiteral("palette(window-text)"),
+             focus_frame_colour(palette).name());
 }
 
 void fix_height(QTextEdit* view) {
@@ -35,10 +35,7 @@ void fix_height(QTextEdit* view) {
 
 }  // namespace
 
-ResultLine create_result_line(QWidget* parent) {
-    ResultLine line;
-    line.failure_colour = program_colours(parent->palette()).failure;
-    line.focus_colour = focus_frame_colour(parent->palette());
+void create_result_line(ResultLine& line, QWidget* parent) {
     line.view = new QTextEdit(parent);
     QTextEdit* view = line.view;
     view->setReadOnly(true);
@@ -56,11 +53,12 @@ ResultLine create_result_line(QWidget* parent) {
     option.setAlignment(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view->document()->setDefaultTextOption(option);
-    view->setStyleSheet(style_sheet(line));
+    style_from_palette(view, parent, [&line](const QPalette& palette) {
+        return style_sheet(line.colour, palette);
+    });
     // As wide as the window allows.
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fix_height(view);
-    return line;
 }
 
 void show_result(ResultLine& line, const QString& text, Colour colour) {
@@ -69,7 +67,7 @@ void show_result(ResultLine& line, const QString& text, Colour colour) {
     if (text == line.text && colour == line.colour) return;
     if (colour != line.colour) {
         line.colour = colour;
-        line.view->setStyleSheet(style_sheet(line));
+        line.view->setStyleSheet(style_sheet(colour, line.view->parentWidget()->palette()));
     }
     line.text = text;
     line.view->setPlainText(text);

@@ -18,14 +18,13 @@ struct ResultLine {
     QTextEdit* view = nullptr;
     QString text;  // exactly as shown; what "Copier le résultat" reads
     Colour colour = Colour::plain_text;
-    QColor failure_colour;  // the red that reads on the window's palette
-    QColor focus_colour;    // the frame's colour while the line has the keyboard
 };
 
 // Failures are shown in the red of program_colours() for the parent's palette, results in
 // the palette's text colour. The frame takes focus_frame_colour() while the line has the
-// keyboard.
-ResultLine create_result_line(QWidget* parent);
+// keyboard. Both follow the parent's palette when it changes. `line` must outlive `parent`'s
+// children.
+void create_result_line(ResultLine& line, QWidget* parent);
 
 void show_result(ResultLine& line, const QString& text, Colour colour);
 

@@ -79,10 +79,12 @@ void apply_app_mode(AppMode mode) {
     const QString& start = starting_style();
     if (style_draws_both_modes(start)) return;
     const QString style = mode == AppMode::light ? start : QStringLiteral("fusion");
-    if (QApplication::style()->name() != style) QApplication::setStyle(style);
     // An empty palette gives the application back the system's own, which then follows the
-    // system's changes.
+    // system's changes. It comes before the style: a new style polishes the controls that have
+    // a style sheet again, which then keep the application's palette of that moment as their
+    // own, and a dark one would stay on them after the switch back to light.
     QApplication::setPalette(QPalette());
+    if (QApplication::style()->name() != style) QApplication::setStyle(style);
     if (mode == AppMode::light) return;
     const QPalette system = QApplication::palette();
     if (system.color(QPalette::Window).lightnessF() < 0.5 && palette_readable(system)) return;

@@ -1,5 +1,6 @@
 #include "files/log_file.h"
 #include "tests/platform_expectations.h"
+#include "window/guide_help.h"
 #include "window/window_texts.h"
 #include "window_fixture.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 using namespace velmora;
 using namespace velmora::test_support;
@@ -25,6 +27,7 @@ class HistoryTest : public QObject {
     void the_search_filters_as_the_user_types();
     void enter_puts_the_formula_in_the_box_as_typing_does();
     void alt_enter_inserts_the_result_and_escape_changes_nothing();
+    void f1_opens_the_guide_at_the_history();
     void the_history_follows_the_log();
     void the_history_is_heard();
     void the_mouse_opens_it_from_the_formula_boxs_menu();
@@ -202,6 +205,28 @@ void HistoryTest::alt_enter_inserts_the_result_and_escape_changes_nothing() {
     QCOMPARE(result_text(w), u"Résultat : 130.0"_s);
     QVERIFY(w.result.copy->isEnabled());
     QCOMPARE(w.root->focusWidget(), w.formula.editor);
+}
+
+// F1 from either control of the dialog, which stays open over an unchanged formula.
+void HistoryTest::f1_opens_the_guide_at_the_history() {
+    auto test = open_window(write_yesterdays_log);
+    MainWindow& w = *test->window;
+    QVERIFY(activate(w));
+    set_formula(w, u"10+"_s);
+    OpenHistory open = open_with_ctrl_h(w);
+    // As a window manager does; the shortcut is the active window's. Under Wine the first
+    // request, made as the dialog appears, may leave the calculator's window active: it is
+    // made again until the dialog is.
+    QTRY_VERIFY((open.dialog->activateWindow(), QApplication::activeWindow() == open.dialog));
+    const QUrl page = guide_address(w.context.guide_folder, u"fenetre.html#historique"_s);
+    QTest::keyClick(open.search, Qt::Key_F1);
+    QCOMPARE(test->desktop->opened, QList<QUrl>{page});
+    QTest::keyClick(open.search, Qt::Key_Down);
+    QCOMPARE(open.dialog->focusWidget(), open.list);
+    QTest::keyClick(open.list, Qt::Key_F1);
+    QCOMPARE(test->desktop->opened, (QList<QUrl>{page, page}));
+    QVERIFY(open.dialog && open.dialog->isVisible());
+    QCOMPARE(w.formula.editor->toPlainText(), u"10+"_s);
 }
 
 void HistoryTest::the_history_follows_the_log() {

@@ -1,4 +1,5 @@
 #include "window/system_theme.h"
+#include "window/focus_frame.h"
 #include "window/program_colours.h"
 #include "window_fixture.h"
 
@@ -107,22 +108,35 @@ void SystemThemeTest::initTestCase() {
 }
 
 void SystemThemeTest::program_colours_read_on_the_palette_in_use_data() {
+    QTest::addColumn<QPalette>("opened_with");
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light: the palette Qt gave") << start_palette << false;
-    QTest::newRow("dark") << dark_palette() << true;
+    QTest::newRow("light: the palette Qt gave") << start_palette << start_palette << false;
+    QTest::newRow("dark") << dark_palette() << dark_palette() << true;
+    QTest::newRow("switched to dark while open") << start_palette << dark_palette() << true;
+    QTest::newRow("switched to light while open") << dark_palette() << start_palette << false;
 }
 
 // Red failures, yellow marks with red characters and the blue link, each at least 4.5:1
-// against what it is drawn on, and the plain result as readable.
+// against what it is drawn on, and the plain result as readable; the formula box framed in
+// the palette's mid colour. The palette may change while the window is open, as when the
+// user switches the system between its light and dark modes.
 void SystemThemeTest::program_colours_read_on_the_palette_in_use() {
+    QFETCH(QPalette, opened_with);
     QFETCH(QPalette, palette);
     QFETCH(bool, dark);
     LookOfTheRun look;
-    QApplication::setPalette(palette);
+    QApplication::setPalette(opened_with);
     auto test = open_window();
     MainWindow& w = *test->window;
-    QCOMPARE(w.root->palette().color(QPalette::Window).lightnessF() < 0.5, dark);
+    QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+    QApplication::setPalette(palette);
+    // The window hears of the application's palette through an event.
+    QTRY_COMPARE(w.root->palette().color(QPalette::Window).lightnessF() < 0.5, dark);
+    const QImage box = w.formula.editor->grab().toImage();
+    QCOMPARE(box.pixelColor(0, box.height() / 2), w.formula.editor->hasFocus()
+                                                      ? focus_frame_colour(w.root->palette())
+                                                      : w.root->palette().color(QPalette::Mid));
 
     evaluate(w, QStringLiteral("(1"));
     const auto [failure, failure_background] = result_line_colours(w);
@@ -162,6 +176,8 @@ void SystemThemeTest::dark_mode_draws_a_dark_window_data() {
 void SystemThemeTest::dark_mode_draws_a_dark_window() {
     QFETCH(AppMode, mode);
     QFETCH(bool, dark);
+    if (start_style == QStringLiteral("windows11"))
+        QSKIP("Windows 11's style follows the system's mode itself, whatever the program asks");
     LookOfTheRun look;
     apply_app_mode(mode);
     QCOMPARE(QApplication::style()->name(), dark ? QStringLiteral("fusion") : start_style);
@@ -230,8 +246,7 @@ void SystemThemeTest::follows_the_mode_the_user_switches_to() {
     hints->setColorScheme(Qt::ColorScheme::Light);
     QTRY_COMPARE(desktop_app_mode(), AppMode::light);
     QTRY_COMPARE(QApplication::style()->name(), start_style);
-    // Drawn as before the switch. Known fault: part of the window stays dark.
-    QEXPECT_FAIL("", "after a switch back to light part of the window stays dark", Continue);
+    // Drawn as before the switch, the controls with style sheets too.
     QTRY_VERIFY2(std::abs(mean_lightness(root) - light) < 0.01,
                  qPrintable(QStringLiteral("%1, before %2").arg(mean_lightness(root)).arg(light)));
     hints->unsetColorScheme();

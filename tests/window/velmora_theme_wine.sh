@@ -2,9 +2,11 @@
 # The window under Wine as Windows' settings ask for it, each case in a Wine prefix of its own
 # holding its registry values: dark with the app mode dark (AppsUseLightTheme = 0), with and
 # without an accent colour, light with it light (1), and at 150 % (LogPixels = 144) 1.5 times
-# as large as at 100 %. VELMORA_THEME_PICTURES names a folder to keep the pictures in. The window is
-# photographed on a virtual X server (photograph_window.sh); its mean lightness and its size
-# are read from the pictures (identify and convert, from imagemagick).
+# as large as at 100 %; light and dark again with Wine telling the program it runs on Windows
+# 11 (Version = win11) and with an accent colour, where Qt draws with Windows 11's style.
+# VELMORA_THEME_PICTURES names a folder to keep the pictures in. The window is photographed on
+# a virtual X server (photograph_window.sh); its mean lightness and its size are read from the
+# pictures (identify and convert, from imagemagick).
 # Usage: velmora_theme_wine.sh PATH/TO/velmora.exe RUN_WITH_WINE LIBRARY_PREFIX
 # The window is found by its title, VELMORA_WINDOW_TITLE in the environment (CMake gives it).
 set -eu
@@ -28,9 +30,11 @@ fail() {
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
 desktop='HKCU\Control Panel\Desktop'
 dwm='HKCU\Software\Microsoft\Windows\DWM'
+wine='HKCU\Software\Wine'
 
-# photograph CASE [KEY VALUE_NAME NUMBER]...: the window started in an empty folder, in a
-# fresh prefix holding those DWORD values, photographed as $work/CASE.png.
+# photograph CASE [KEY VALUE_NAME VALUE]...: the window started in an empty folder, in a
+# fresh prefix holding those values (a number as a DWORD, any other as a string),
+# photographed as $work/CASE.png.
 photograph() {
     name=$1
     shift
@@ -38,9 +42,13 @@ photograph() {
     while [ $# -gt 0 ]; do
         # Three tries: the first programs of a new prefix were once refused their start on a
         # busy machine.
+        case $3 in
+        *[!0-9]*) type=REG_SZ ;;
+        *) type=REG_DWORD ;;
+        esac
         tries=0
         until env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$1" /v "$2" \
-            /t REG_DWORD /d "$3" /f >/dev/null; do
+            /t $type /d "$3" /f >/dev/null; do
             tries=$((tries + 1))
             [ $tries -lt 3 ] || fail "$name: reg add $1 $2 failed"
             sleep 1
@@ -65,14 +73,23 @@ photograph light "$personalize" AppsUseLightTheme 1
 photograph dark "$personalize" AppsUseLightTheme 0
 photograph dark_accent "$personalize" AppsUseLightTheme 0 "$dwm" AccentColor 4292114432
 photograph scaled "$personalize" AppsUseLightTheme 1 "$desktop" LogPixels 144
+# Every Windows 11 has an accent colour, the default one here.
+photograph windows_11_light "$wine" Version win11 "$personalize" AppsUseLightTheme 1 \
+    "$dwm" AccentColor 4292114432
+photograph windows_11_dark "$wine" Version win11 "$personalize" AppsUseLightTheme 0 \
+    "$dwm" AccentColor 4292114432
 if [ -n "${VELMORA_THEME_PICTURES:-}" ]; then cp "$work"/*.png "$VELMORA_THEME_PICTURES"/; fi
 
 light=$(lightness light) dark=$(lightness dark) dark_accent=$(lightness dark_accent)
-echo "mean lightness: $light light, $dark dark, $dark_accent dark with an accent colour"
+light_11=$(lightness windows_11_light) dark_11=$(lightness windows_11_dark)
+echo "mean lightness: $light light, $dark dark, $dark_accent dark with an accent colour;" \
+    "Windows 11: $light_11 light, $dark_11 dark"
 below 0.7 "$light" || fail "the window is not light with AppsUseLightTheme = 1: $light"
 below "$dark" 0.3 || fail "the window is not dark with AppsUseLightTheme = 0: $dark"
 below "$dark_accent" 0.3 ||
     fail "the window is not dark with AppsUseLightTheme = 0 and an accent colour: $dark_accent"
+below 0.7 "$light_11" || fail "on Windows 11 the window is not light: $light_11"
+below "$dark_11" 0.3 || fail "on Windows 11 the window is not dark: $dark_11"
 
 read -r width height <<SIZE
 $(size light)
