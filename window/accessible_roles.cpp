@@ -1,12 +1,19 @@
 #include "window/accessible_roles.h"
 
+#include "window/event_hook.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace velmora {
 namespace {
@@ -18,6 +25,141 @@ constexpr char link_role[] = "link";
 constexpr char notification_role[] = "notification";
 constexpr char status_bar_role[] = "status bar";
 constexpr char picker_role[] = "picker";
+constexpr char popup_menu_role[] = "popup menu";
+
+// The window's popup menus that are open, each a child of the window for screen readers.
+QList<QMenu*> open_popup_menus(const QWidget* window) {
+    QList<QMenu*> open;
+    for (QMenu* menu : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->isVisible() && menu->property(role_property).toByteArray() == popup_menu_role)
+            open.append(menu);
+    }
+    return open;
+}
+
+// The main window: a window, whose children are its widgets and then its open popup menus,
+// which Qt leaves out of every window (and out of the application too).
+class MainWindowInterface : public QAccessibleWidget {
+  public:
+    explicit MainWindowInterface(QWidget* root) : QAccessibleWidget(root, QAccessible::Window) {}
+
+    int childCount() const override {
+        return QAccessibleWidget::childCount() +
+               static_cast<int>(open_popup_menus(widget()).size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets) return QAccessibleWidget::child(index);
+        const QList<QMenu*> menus = open_popup_menus(widget());
+        if (index - widgets >= menus.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(menus.at(index - widgets));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        const auto menu_index = open_popup_menus(widget()).indexOf(child->object());
+        if (menu_index >= 0) return QAccessibleWidget::childCount() + static_cast<int>(menu_index);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+};
+
+// An entry of a popup menu: its text as its name, disabled when its action is, and focused
+// when it is the menu's active entry, which a disabled entry can be too (Qt's own entry reads
+// a disabled one as never focused, and Orca then does not read it).
+class MenuEntryInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    MenuEntryInterface(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return !menu_.isNull() && !action_.isNull(); }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_->windowHandle(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? action_->text() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const QRect place = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const bool shown = menu_->isVisible() && action_->isVisible();
+        state.invisible = !shown;
+        state.disabled = !action_->isEnabled();
+        state.focusable = true;
+        state.focused = shown && menu_->activeAction() == action_;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType kind) override {
+        return kind == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    // Chooses the entry as Enter does: a disabled one does nothing.
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !action_->isEnabled()) return;
+        menu_->close();
+        action_->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// The interface of `action`'s entry in `menu`, made once and forgotten with the action.
+QAccessibleInterface* entry_interface(QMenu* menu, QAction* action) {
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(action)) return known;
+    QAccessibleInterface* entry = new MenuEntryInterface(menu, action);
+    QAccessible::registerAccessibleInterface(entry);
+    return entry;
+}
+
+// A popup menu of the main window, its parent: the window's child, its entries its children.
+class PopupMenuInterface : public QAccessibleWidget {
+  public:
+    explicit PopupMenuInterface(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu()->parentWidget());
+    }
+    int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        QAction* action = menu()->actions().value(index);
+        return action != nullptr ? entry_interface(menu(), action) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        return static_cast<int>(menu()->actions().indexOf(qobject_cast<QAction*>(child->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return action != nullptr ? entry_interface(menu(), action) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        QAction* action = menu()->activeAction();
+        return action != nullptr ? entry_interface(menu(), action) : nullptr;
+    }
+    // The menu holds the keyboard itself while none of its entries is active.
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.focused = menu()->isVisible() && menu()->activeAction() == nullptr;
+        return state;
+    }
+};
 
 // A link: read as one, and pressed as a focused label is, with Enter.
 class LinkInterface : public QAccessibleWidget {
@@ -135,11 +277,12 @@ QAccessibleInterface* interface_for(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     const QByteArray role = widget->property(role_property).toByteArray();
-    if (role == main_window_role) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (role == main_window_role) return new MainWindowInterface(widget);
     if (role == link_role) return new LinkInterface(widget);
     if (role == notification_role) return new QAccessibleWidget(widget, QAccessible::Notification);
     if (role == status_bar_role) return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (role == picker_role) return new PickerInterface(static_cast<QComboBox*>(widget));
+    if (role == popup_menu_role) return new PopupMenuInterface(static_cast<QMenu*>(widget));
     return nullptr;
 }
 
@@ -155,10 +298,37 @@ void read_in_role(QWidget* widget, const char* role) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// Keeps from `root`'s native window its focus changes with the program's popups. A popup (a
+// menu, a picker's list) takes the keyboard from the native window while it is open, the
+// window staying the application's active one, and Qt's widget window reports each focus
+// change of its native window as a change of the window's "active" state, which Qt's AT-SPI
+// bridge reads as the window's activation: Orca then reads the window's title inside the menu,
+// and again after the choice. Kept away are the loss of the keyboard to a popup, and its
+// return while the window is still the active one (after a true deactivation, when another
+// program had the keyboard, the return is told). The widgets' focus is moved by Qt's popup
+// handling, unaffected.
+void keep_window_active_beside_popups(QWidget* root) {
+    intercept_events(root->windowHandle(), [root](QEvent& event) {
+        if (event.type() == QEvent::FocusOut)
+            return static_cast<const QFocusEvent&>(event).reason() == Qt::PopupFocusReason;
+        if (event.type() == QEvent::FocusIn) return QApplication::activeWindow() == root;
+        return false;
+    });
+}
+
 }  // namespace
 
 void read_as_main_window(QWidget* root) {
     read_in_role(root, main_window_role);
+    watch_events(root, [root, kept = false](QEvent& event) mutable {
+        if (kept || event.type() != QEvent::Show || root->windowHandle() == nullptr) return;
+        keep_window_active_beside_popups(root);
+        kept = true;
+    });
+}
+
+void read_as_popup_menu(QMenu* menu) {
+    read_in_role(menu, popup_menu_role);
 }
 
 void read_as_link(QLabel* label) {

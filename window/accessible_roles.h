@@ -2,6 +2,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace velmora {
@@ -12,8 +13,15 @@ namespace velmora {
 // can only take the focus), and a picker is named by its label with its entry as its value
 // (on Linux Qt names it by its entry).
 
-// Marks `root` as the program's main window.
+// Marks `root` as the program's main window. Its popups (menus, a picker's list) leave it
+// the active window for screen readers too, so that they do not read its title again.
 void read_as_main_window(QWidget* root);
+
+// Marks `menu`, a popup menu whose parent is the main window, as a menu of that window: while
+// it is open the window holds it as its last child, and each of its entries, disabled ones too,
+// is read with its state. Qt leaves popup menus out of every window and of the application, and
+// Orca, which cannot place one there, reads neither its name nor that it is a menu.
+void read_as_popup_menu(QMenu* menu);
 
 // Marks `label` as a link; pressing it from assistive technology does what Enter does on
 // the focused label.

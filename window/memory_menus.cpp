@@ -1,5 +1,6 @@
 #include "window/memory_menus.h"
 
+#include "window/accessible_roles.h"
 #include "window/event_hook.h"
 #include "window/formula_box.h"
 #include "window/memory_area.h"
@@ -7,9 +8,13 @@
 #include "window/window_context.h"
 #include "window/window_texts.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <array>
@@ -30,6 +35,20 @@ constexpr std::array<SlotKeys, memory_buttons_count> slot_keys{{
     {Qt::Key_5, Qt::Key_ParenLeft},
 }};
 
+// The style of the application, but for one hint: the arrows stop on disabled entries too,
+// as on Windows' own menus, so that an empty slot is heard with its state ("grisé") rather
+// than skipped in silence; choosing one still does nothing.
+class DisabledEntriesReachable : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
 // Chooses `slot` from the open menu when its entry can be chosen; nothing otherwise.
 void choose_slot(QMenu* menu, int slot) {
     const QList<QAction*> actions = menu->actions();
@@ -47,17 +66,21 @@ void show_menu(MemoryArea& memory, FormulaBox& formula, const QString& title,
     // The menu shown before is kept until now: a screen reader may still ask about the entry
     // chosen in it, and would take a menu gone as a reason to read the window again.
     delete memory.last_menu;
-    auto* menu = new QMenu(title, box);
+    // A child of the window, where screen readers find it, named by its title.
+    auto* menu = new QMenu(title, box->window());
     memory.last_menu = menu;
+    read_as_popup_menu(menu);
     menu->setAccessibleName(title);
+    auto* style =
+        new DisabledEntriesReachable(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(menu);
+    menu->setStyle(style);
     menu->setToolTipsVisible(false);
-    QAction* first_enabled = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QAction* action = menu->addAction(entries[i].text);
         action->setEnabled(entries[i].enabled);
         const int slot = static_cast<int>(i) + 1;
         QObject::connect(action, &QAction::triggered, box, [act, slot] { act(slot); });
-        if (first_enabled == nullptr && entries[i].enabled) first_enabled = action;
     }
     intercept_events(menu, [menu](QEvent& event) {
         if (event.type() != QEvent::KeyPress) return false;
@@ -73,8 +96,13 @@ void show_menu(MemoryArea& memory, FormulaBox& formula, const QString& title,
         formula.focus_untold = true;
         QTimer::singleShot(0, box, [&formula] { give_formula_the_keyboard(formula); });
     });
-    menu->setActiveAction(first_enabled);
     menu->popup(box->viewport()->mapToGlobal(box->cursorRect().bottomLeft()));
+    // The menu opens with no entry chosen, and holds the keyboard itself: screen readers read
+    // its name as a menu's, then each entry the arrows reach. An entry chosen at once would
+    // be read at once, cutting off the menu's name, which screen readers place inside the
+    // window and do not read before an entry.
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 }  // namespace

@@ -295,15 +295,33 @@ expect_times 1 "7-2"
 press ctrl+a
 type_text "2+3"
 press ctrl+Return
+# The memory menus: each read by its name as a menu, then each entry the arrows reach, a
+# disabled one with its state; the window's title never read again while a menu is open or
+# after the choice; the save and the recall each heard once.
 step "save menu" ctrl+m
+expect "Enregistrer le résultat dans la mémoire menu"
+refuse "Velmora v"
+step "first slot" Down
 expect "M1 : (Vide)"
+refuse "Velmora v"
 step "next slot" Down
 expect "M2 : (Vide)"
 step "save" Return
-expect "Mémoire 2 : 5"
+expect_times 1 "Mémoire 2 : 5"
+refuse "Velmora v"
 step "recall menu" ctrl+r
+expect "Insérer une mémoire menu"
+refuse "Velmora v"
+step "an empty slot" Down
+expect "RM1 : (Vide)"
+expect "grisé"
+step "the filled slot" Down
 expect "RM2 : 5"
+refuse "grisé"
 step "recall" Return
+expect_times 1 "2+35"
+expect_times 1 "5"
+refuse "Velmora v"
 
 echo "What Orca said:"
 printf '%s' "$transcript"

@@ -42,6 +42,9 @@ class ScreenReaderTest : public QObject {
     void ctrl_m_is_there_exactly_with_m1_to_m5();
     void escape_closes_a_memory_menu_changing_nothing();
     void ctrl_r_inserts_a_filled_slot();
+    void memory_menus_are_menus_of_the_window_data();
+    void memory_menus_are_menus_of_the_window();
+    void a_disabled_slot_is_reached_and_heard_with_its_state();
     void recall_buttons_describe_their_slot();
     void the_box_has_the_keyboard_before_its_text_changes_data();
     void the_box_has_the_keyboard_before_its_text_changes();
@@ -66,6 +69,14 @@ namespace {
 
 QMenu* open_menu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Ctrl+`chord` pressed in the formula box of `window`, made active: the memory menu that
+// opened, or null.
+QMenu* open_memory_menu(MainWindow& window, Qt::Key chord) {
+    if (!activate(window)) return nullptr;
+    QTest::keyClick(window.formula.editor, chord, Qt::ControlModifier);
+    return open_menu();
 }
 
 QStringList entry_texts(const QMenu* menu) {
@@ -254,7 +265,8 @@ void ScreenReaderTest::ctrl_m_saves_into_the_chosen_slot_data() {
     QTest::addColumn<int>("slot");
     QTest::newRow("digit") << QList<int>{Qt::Key_1} << 1;
     QTest::newRow("AZERTY digit row") << QList<int>{Qt::Key_Apostrophe} << 4;
-    QTest::newRow("arrows and Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return} << 2;
+    QTest::newRow("arrows and Enter")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << 2;
 }
 
 // The menu names every slot with its content; the choice saves as Mn does, and the result
@@ -327,9 +339,7 @@ void ScreenReaderTest::escape_closes_a_memory_menu_changing_nothing() {
 void ScreenReaderTest::ctrl_r_inserts_a_filled_slot() {
     auto test = window_with_a_result();
     MainWindow& w = *test->window;
-    QVERIFY(activate(w));
-    QTest::keyClick(w.formula.editor, Qt::Key_R, Qt::ControlModifier);
-    QMenu* menu = open_menu();
+    QMenu* menu = open_memory_menu(w, Qt::Key_R);
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->accessibleName(), QStringLiteral("Insérer une mémoire"));
     QCOMPARE(entry_texts(menu), (QStringList{"RM1 : (Vide)", "RM2 : 7", "RM3 : (Vide)",
@@ -341,6 +351,85 @@ void ScreenReaderTest::ctrl_r_inserts_a_filled_slot() {
     QTRY_VERIFY(open_menu() == nullptr);
     QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*27"));
     QCOMPARE(result_text(w), QString());  // as RM2 does
+}
+
+void ScreenReaderTest::memory_menus_are_menus_of_the_window_data() {
+    QTest::addColumn<int>("chord");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<bool>>("enabled");
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M)
+                            << QStringLiteral("Enregistrer le résultat dans la mémoire")
+                            << QList<bool>{true, true, true, true, true};
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << QStringLiteral("Insérer une mémoire")
+                            << QList<bool>{false, true, false, false, false};
+}
+
+// The open menu is the window's child, where screen readers place it and read its name; it
+// holds the keyboard until an arrow reaches an entry, and each entry is read with its state.
+void ScreenReaderTest::memory_menus_are_menus_of_the_window() {
+    QFETCH(int, chord);
+    QFETCH(QString, name);
+    QFETCH(QList<bool>, enabled);
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QMenu* menu = open_memory_menu(w, Qt::Key(chord));
+    QVERIFY(menu != nullptr);
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+    QCOMPARE(read->role(), QAccessible::PopupMenu);
+    QCOMPARE(read->text(QAccessible::Name), name);
+    QVERIFY(read->state().focused);
+    QAccessibleInterface* window = read->parent();
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->object(), w.root.get());
+    const int place = window->indexOfChild(read);
+    QVERIFY(place >= 0);
+    QCOMPARE(window->child(place)->object(), menu);
+
+    QCOMPARE(read->childCount(), int(enabled.size()));
+    for (int i = 0; i < read->childCount(); ++i) {
+        QAccessibleInterface* entry = read->child(i);
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
+        QCOMPARE(entry->text(QAccessible::Name), menu->actions().at(i)->text());
+        QCOMPARE(entry->state().disabled, !enabled.at(i));
+        QVERIFY(!entry->state().focused);
+        QCOMPARE(entry->parent()->object(), menu);
+        QCOMPARE(read->indexOfChild(entry), i);
+    }
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(open_menu() == nullptr);
+    QCOMPARE(window->indexOfChild(read), -1);  // a closed menu is no longer in the window
+}
+
+// Down stops on an empty slot too, which is read disabled; Enter there changes nothing.
+void ScreenReaderTest::a_disabled_slot_is_reached_and_heard_with_its_state() {
+    auto test = window_with_a_result();
+    MainWindow& w = *test->window;
+    QMenu* menu = open_memory_menu(w, Qt::Key_R);
+    QVERIFY(menu != nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(read->focusChild() == nullptr);
+
+    QTest::keyClick(menu, Qt::Key_Down);
+    QAccessibleInterface* empty = read->focusChild();
+    QVERIFY(empty != nullptr);
+    QCOMPARE(empty->text(QAccessible::Name), QStringLiteral("RM1 : (Vide)"));
+    QVERIFY(empty->state().focused);
+    QVERIFY(empty->state().disabled);
+    QVERIFY(!read->state().focused);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(open_menu(), menu);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*2"));
+
+    QTest::keyClick(menu, Qt::Key_Down);
+    QAccessibleInterface* filled = read->focusChild();
+    QCOMPARE(filled->text(QAccessible::Name), QStringLiteral("RM2 : 7"));
+    QVERIFY(!filled->state().disabled);
+    QVERIFY(!empty->state().focused);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(open_menu() == nullptr);
+    QCOMPARE(w.formula.editor->toPlainText(), QStringLiteral("1234,5*27"));
 }
 
 void ScreenReaderTest::recall_buttons_describe_their_slot() {
@@ -425,7 +514,10 @@ void ScreenReaderTest::an_insertion_is_heard_once_in_the_returning_box_data() {
     QTest::newRow("Ctrl+R, then Enter") << Action([](TestWindow& t) {
         QTest::keyClick(t.window->formula.editor, Qt::Key_R, Qt::ControlModifier);
         QVERIFY(open_menu() != nullptr);
-        QTest::keyClick(open_menu(), Qt::Key_Return);  // RM2, the first filled slot
+        // The menu opens with no entry chosen: Down reaches RM1, empty, then RM2.
+        QTest::keyClick(open_menu(), Qt::Key_Down);
+        QTest::keyClick(open_menu(), Qt::Key_Down);
+        QTest::keyClick(open_menu(), Qt::Key_Return);
         QTRY_VERIFY(open_menu() == nullptr);
     }) << QStringLiteral("7");
 }
