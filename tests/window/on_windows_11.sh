@@ -14,22 +14,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+here=$(dirname "$(realpath "$0")")
+"$here/wine_setting.sh" "$run_with_wine" "$library_prefix" 'HKCU\Software\Wine' Version win11
 # Windows' default accent, blue 0078D4, stored as AABBGGRR.
-for setting in 'HKCU\Software\Wine|Version|REG_SZ|win11' \
-    'HKCU\Software\Microsoft\Windows\DWM|AccentColor|REG_DWORD|4292114432'; do
-    IFS='|' read -r key name type value <<SETTING
-$setting
-SETTING
-    # Three tries: the first programs of a new prefix were once refused their start on a busy
-    # machine.
-    tries=0
-    until env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$key" /v "$name" \
-        /t "$type" /d "$value" /f >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -lt 3 ] || { echo "reg add $key $name failed" >&2; exit 1; }
-        sleep 1
-    done
-done
+"$here/wine_setting.sh" "$run_with_wine" "$library_prefix" 'HKCU\Software\Microsoft\Windows\DWM' \
+    AccentColor 4292114432
 status=0
 "$run_with_wine" "$library_prefix" "$@" || status=$?
 exit $status

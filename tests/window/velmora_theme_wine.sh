@@ -40,19 +40,8 @@ photograph() {
     shift
     export WINEPREFIX="$work/wine-$name"
     while [ $# -gt 0 ]; do
-        # Three tries: the first programs of a new prefix were once refused their start on a
-        # busy machine.
-        case $3 in
-        *[!0-9]*) type=REG_SZ ;;
-        *) type=REG_DWORD ;;
-        esac
-        tries=0
-        until env -u DISPLAY "$run_with_wine" "$library_prefix" reg add "$1" /v "$2" \
-            /t $type /d "$3" /f >/dev/null; do
-            tries=$((tries + 1))
-            [ $tries -lt 3 ] || fail "$name: reg add $1 $2 failed"
-            sleep 1
-        done
+        "$here/wine_setting.sh" "$run_with_wine" "$library_prefix" "$1" "$2" "$3" ||
+            fail "$name: reg add $1 $2 failed"
         shift 3
     done
     mkdir "$work/$name"
